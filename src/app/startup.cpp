@@ -1,0 +1,159 @@
+// Start-up and the prompt loop, the place every error, break, END, NEW and
+// QUIT returns to.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+#include "statements/statements.h"
+
+static char** process_argv;
+static int process_argc;
+
+static void request_break() { break_requested = 1; }
+
+static void print_banner() {
+    console_put_string("DOS Zorvan Ver 5.05.02 Beta 3\r\n");
+    console_put_string("A structured BASIC interpreter, built by the Zorvan developers\r\n");
+    console_put_string("\r\n");
+}
+
+static bool can_open(const char* name) {
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// The first candidate that opens and loads at least one line is the start-up
+// program.  A load error is reported and ends the search.
+static bool load_startup_program() {
+    const char* candidates[3];
+    int n = 0;
+    if (process_argc > 1) candidates[n++] = process_argv[1];
+    candidates[n++] = "AUTORUN.BAS";
+    candidates[n++] = "C:\\AUTORUN.BAS";
+    for (int i = 0; i < n; ++i) {
+        if (!can_open(candidates[i])) continue;
+        load_program(candidates[i]);
+        if (!program_is_empty()) return true;
+    }
+    return false;
+}
+
+// ZVDIR may be quoted: a leading quote goes, and then a trailing one.
+static void change_to_zvdir() {
+    const char* value = std::getenv("ZVDIR");
+    if (!value) return;
+    char dir[4096];
+    std::snprintf(dir, sizeof dir, "%s", value);
+    char* d = dir;
+    if (*d == '"') {
+        ++d;
+        size_t len = std::strlen(d);
+        if (len > 0 && d[len - 1] == '"') d[len - 1] = 0;
+    }
+    if (chdir(d) != 0) {
+        // a directory that cannot be entered is ignored
+    }
+}
+
+static void start_up() {
+    empty_program();
+    tab_width = 4;
+    heap_init();
+    console_refresh_size();
+    platform_set_title("Zorvan - Untitled");
+    platform_run_command("CLS");
+    print_banner();
+    error_trap_count = 0;
+    prepare_keyword_tables();
+    full_reset();
+    platform_install_break_handler(request_break);
+    start_timer_and_random();
+}
+
+static bool prompt_sub_exists() {
+    static const uint8_t name[] = "ZV.PROMPT";
+    return lookup_routine(name, ROUTINE_SUB) >= 0;
+}
+
+static void show_prompt() {
+    if (!prompt_sub_running && prompt_sub_exists()) {
+        prompt_sub_running = 1;
+        static const char statement[] = "ZV.PROMPT";
+        std::memcpy(InputBuffer, statement, sizeof statement);
+        encode_line(EncodeMode::immediate);
+        current_line = nullptr;
+        run_statements(TokenBuffer);
+    } else {
+        console_put_string("> ");
+    }
+    prompt_sub_running = 0;
+}
+
+static void prompt_once() {
+    console_refresh_size();
+    break_requested = 0;
+    call_depth = 0;
+    release_temp();
+    current_line = nullptr;
+    if (console_column > 1) console_put_string("\r\n");
+    index_routines(false);
+    show_prompt();
+    read_line(0, InputBuffer);
+    if (InputBuffer[0] == 0) return;
+    encode_line(EncodeMode::immediate);
+    current_line = nullptr;
+    run_statements(TokenBuffer);
+}
+
+// Everything that unwinds to the prompt lands here.
+static void return_to_prompt() {
+    if (quit_requested) platform_exit(0);
+    // A statement interrupted in a typed line cannot be resumed: the line
+    // that holds CONTINUE overwrites it.
+    bool in_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
+    resume_point = in_program ? next_statement : nullptr;
+    TokenBuffer[0] = 0;
+}
+
+int zorvan_main(int argc, char** argv) {
+    process_argc = argc;
+    process_argv = argv;
+    platform_init();
+    start_up();
+    bool loaded = false;
+    try {
+        loaded = load_startup_program();
+    } catch (PromptUnwind&) {
+        return_to_prompt();
+    }
+    change_to_zvdir();
+    try {
+        if (loaded) {
+            reset_run_state();
+            index_routines(true);
+            run_statements(ProgramMemory);
+        }
+    } catch (PromptUnwind&) {
+        return_to_prompt();
+    }
+    for (;;) {
+        try {
+            prompt_once();
+        } catch (PromptUnwind&) {
+            return_to_prompt();
+        }
+    }
+}

@@ -1,0 +1,90 @@
+// signal_error: record the error, then unwind quietly when trapped or report
+// it and unwind to the prompt.
+#include "core/errors.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/listing.h"
+#include "core/tokens.h"
+#include "editor/editor.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+
+int32_t error_number;
+char error_message[MAX_ERROR_MESSAGE + 1];
+int32_t error_trap_count;
+
+static void print_number(int64_t n) {
+    char digits[24];
+    integer_to_text(digits, n, 10);
+    console_put_string(digits);
+}
+
+static void print_template(const char* message, const ErrorArg* args, int count, bool literal) {
+    int next = 0;
+    for (const char* p = message; *p; ++p) {
+        char c = *p;
+        bool placeholder = !literal && (c == '$' || c == '@' || c == '%') && next < count;
+        if (!placeholder) {
+            console_put_char(static_cast<uint8_t>(c));
+            continue;
+        }
+        const ErrorArg& a = args[next++];
+        if (a.kind == ErrorArg::text) console_put_string(a.s ? a.s : "");
+        else if (a.kind == ErrorArg::character) console_put_char(static_cast<uint8_t>(a.n));
+        else print_number(a.n);
+    }
+}
+
+// The report names the stored line: "[ordinal] listed text".
+static void print_failing_line() {
+    uint8_t* line = start_of_line_containing(current_line);
+    char text[LISTING_TEXT_SIZE];
+    line_to_text(line, text);
+    const char* shown = text;
+    while (*shown == ' ') ++shown;
+    console_put_char('[');
+    print_number(line_ordinal(line));
+    console_put_string("] ");
+    console_put_string(shown);
+    console_put_string("\r\n");
+    edit_return_line = line;
+    edit_return_column = 0;
+}
+
+void signal_error_with(const char* message, const ErrorArg* args, int count, bool literal) {
+    if (error_number == 0) error_number = 16;
+    std::strncpy(error_message, message, MAX_ERROR_MESSAGE);
+    error_message[MAX_ERROR_MESSAGE] = 0;
+    if (error_trap_count != 0) throw StatementUnwind{};
+
+    if (console_column > 1) console_put_string("\r\n");
+    if (current_line) print_failing_line();
+    console_put_string("Error");
+    if (*message) {
+        console_put_string(": ");
+        print_template(message, args, count, literal);
+        console_put_string("\r\n");
+    }
+    throw PromptUnwind{};
+}
+
+void signal_error_literal(const char* message) { signal_error_with(message, nullptr, 0, true); }
+
+void not_built_yet() { signal_error("Not available in this version"); }
+
+void fn_zv_errno() {
+    regs.result_integer = error_number;
+    regs.result_type = TYPE_INTEGER;
+}
+
+void fn_zv_errmsg_s() {
+    uint8_t* s = alloc_temp_string();
+    size_t n = std::strlen(error_message);
+    s[0] = static_cast<uint8_t>(n);
+    std::memcpy(s + 1, error_message, n);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}

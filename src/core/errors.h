@@ -1,0 +1,53 @@
+// The one error routine and the error state behind ZV.Errno and ZV.ErrMsg$.
+//
+// signal_error never returns: it records the error and unwinds with a C++
+// exception, either to the statement recovery point (error trapping on) or,
+// after printing the report, to the prompt recovery point.
+#pragma once
+#include <cstdint>
+
+// Thrown to reach the prompt loop (errors, break, END, NEW, QUIT).
+struct PromptUnwind {};
+// Thrown to reach the statement loop's recovery point (trapped errors).
+struct StatementUnwind {};
+
+constexpr int MAX_ERROR_MESSAGE = 255;
+
+extern int32_t error_number;
+extern char error_message[MAX_ERROR_MESSAGE + 1];
+extern int32_t error_trap_count;  // 0 off, -1 IGNORE, n > 0 SKIP n
+
+// One argument for a template placeholder: "$" text, "@" one character,
+// "%" a 64-bit integer.
+struct ErrorArg {
+    enum Kind : uint8_t { text, character, number } kind;
+    const char* s = nullptr;
+    int64_t n = 0;
+    ErrorArg(const char* t) : kind(text), s(t) {}
+    ErrorArg(char c) : kind(character), n(static_cast<uint8_t>(c)) {}
+    ErrorArg(unsigned char c) : kind(character), n(c) {}
+    ErrorArg(int v) : kind(number), n(v) {}
+    ErrorArg(long v) : kind(number), n(v) {}
+    ErrorArg(long long v) : kind(number), n(v) {}
+    ErrorArg(unsigned v) : kind(number), n(v) {}
+    ErrorArg(unsigned long v) : kind(number), n(static_cast<int64_t>(v)) {}
+};
+
+[[noreturn]] void signal_error_with(const char* message, const ErrorArg* args, int count, bool literal);
+
+// Raises a templated message; arguments fill "$", "@" and "%" in order.
+template <typename... Args>
+[[noreturn]] void signal_error(const char* message, Args... args) {
+    const ErrorArg list[] = {ErrorArg(args)..., ErrorArg("")};
+    signal_error_with(message, list, sizeof...(Args), false);
+}
+// Raises a message whose "$", "@" and "%" are ordinary characters (ERROR's
+// text, the C library's error texts).
+[[noreturn]] void signal_error_literal(const char* message);
+
+// Handler of keyword rows whose feature is not built yet.
+void not_built_yet();
+
+// ZV.Errno and ZV.ErrMsg$.
+void fn_zv_errno();
+void fn_zv_errmsg_s();

@@ -1,0 +1,125 @@
+// Commands that act on execution itself, and the resets of the run-time state.
+#include <cstring>
+
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "editor/editor.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "io/files.h"
+#include "memory/memory.h"
+#include "statements/statements.h"
+#include "vars/vars.h"
+
+void reset_loop_stacks() {
+    empty_loop_stacks();
+    empty_return_stack();
+    call_depth = 0;
+    reset_data_position();
+    temp_in_use = true;
+}
+
+void reset_run_state() {
+    reset_loop_stacks();
+    release_variables(0);
+    option_explicit = false;
+    option_default_type = TYPE_FLOAT;
+    close_all_files();
+    error_trap_count = 0;
+    error_number = 0;
+    error_message[0] = 0;
+    heap_init();
+    variable_count = 0;
+    resume_point = nullptr;
+    clear_routine_index();
+}
+
+void full_reset() {
+    reset_run_state();
+    edit_return_line = nullptr;
+    edit_return_column = 0;
+    trace_enabled = 0;
+}
+
+static bool at_statement_end(const uint8_t* p) { return *p == 0 || *p == '\''; }
+
+void cmd_run() {
+    if (!at_statement_end(statement_arguments)) load_program(get_zstring(statement_arguments));
+    reset_run_state();
+    index_routines(true);
+    if (!program_is_empty()) next_statement = ProgramMemory;
+}
+
+void cmd_continue() {
+    uint8_t* p = statement_arguments;
+    if (*p == codes.for_) {
+        continue_for_loop();
+        return;
+    }
+    if (match_word(p, "DO")) {
+        continue_do_loop();
+        return;
+    }
+    expect_statement_end(p);
+    if (current_line) signal_error("Invalid in a program");
+    if (!resume_point) signal_error("Cannot continue");
+    next_statement = resume_point;
+}
+
+void cmd_end() {
+    expect_statement_end(statement_arguments);
+    unwind_to_prompt();
+}
+
+void cmd_quit() {
+    expect_statement_end(statement_arguments);
+    quit_requested = 1;
+    unwind_to_prompt();
+}
+
+void cmd_clear() {
+    expect_statement_end(statement_arguments);
+    release_variables(0);
+}
+
+void cmd_tron() {
+    expect_statement_end(statement_arguments);
+    trace_enabled = 1;
+}
+
+void cmd_troff() {
+    expect_statement_end(statement_arguments);
+    trace_enabled = 0;
+}
+
+// TRACE LIST [n]: the last n line starts, oldest first.  Ring entries never
+// filled are not shown.
+static void trace_list(uint8_t* p) {
+    int n = at_statement_end(p) ? RECENT_LINES - 1 : get_integer_in_range(p, 0, RECENT_LINES - 1);
+    for (int k = n; k > 0; --k) {
+        uint8_t* line = recent_lines[(recent_lines_next - k + RECENT_LINES) % RECENT_LINES];
+        if (!line) continue;
+        char digits[24];
+        integer_to_text(digits, line_ordinal(line), 10);
+        console_put_char('[');
+        console_put_string(digits);
+        console_put_char(']');
+    }
+}
+
+void cmd_trace() {
+    uint8_t* p = statement_arguments;
+    if (match_word(p, "ON")) trace_enabled = 1;
+    else if (match_word(p, "OFF")) trace_enabled = 0;
+    else if (uint8_t* rest = match_word(p, "LIST")) trace_list(rest);
+    else signal_error("Unknown command");
+}
+
+void cmd_nothing() {}
+
+void syntax_error() { signal_error("Syntax error"); }

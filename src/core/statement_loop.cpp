@@ -1,0 +1,141 @@
+// The statement loop: dispatch through CommandTable, the per-statement
+// bookkeeping and the recovery point of trapped errors.
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+
+uint8_t* current_line;
+uint8_t* next_statement;
+uint8_t* statement_arguments;
+uint8_t current_command_code;
+int call_depth;
+uint8_t* resume_point;
+int trace_enabled;
+uint8_t* recent_lines[RECENT_LINES];
+int recent_lines_next;
+
+volatile int break_requested;
+int quit_requested;
+int prompt_sub_running;
+
+static void print_ordinal(const uint8_t* line) {
+    char digits[24];
+    integer_to_text(digits, line_ordinal(line), 10);
+    console_put_char('[');
+    console_put_string(digits);
+    console_put_char(']');
+}
+
+static void enter_line(uint8_t* line) {
+    current_line = line;
+    recent_lines[recent_lines_next] = line;
+    recent_lines_next = (recent_lines_next + 1) % RECENT_LINES;
+    if (trace_enabled) print_ordinal(line);
+}
+
+static void dispatch(uint8_t* statement) {
+    uint8_t code = *statement;
+    const KeywordEntry* row = command_row(code);
+    if (row && (row->type & KIND_STATEMENT)) {
+        current_command_code = code;
+        regs.result_type = KIND_STATEMENT;
+        row->handler();
+    } else if (is_name_start(code)) {
+        int routine = lookup_routine(statement, ROUTINE_SUB);
+        if (routine < 0) signal_error("Unknown command");
+        call_user_sub(statement, routine);
+    } else {
+        signal_error("Invalid character: @", static_cast<char>(code));
+    }
+}
+
+// Runs one statement under the statement recovery point: a trapped error
+// resumes after it with call_depth as it was when the statement began.
+static void execute(uint8_t* statement) {
+    int depth = call_depth;
+    int frames = return_stack_height();
+    try {
+        dispatch(statement);
+    } catch (StatementUnwind&) {
+        // Calls set up by the failed statement are abandoned with it.
+        abandon_calls_above(frames);
+        call_depth = depth;
+        release_temp();
+    }
+    if (error_trap_count > 0) --error_trap_count;
+    if (temp_in_use) release_temp();
+    if (platform_is_terminal() && out_pending()) out_flush();
+    check_break();
+}
+
+void run_statements(uint8_t* p) {
+    p = skip_spaces(p);
+    for (;;) {
+        if (*p == 0) ++p;
+        if (*p == MARK_LINE_START) enter_line(p++);
+        if (*p == MARK_LINE_NUMBER) p += 3;
+        p = skip_spaces(p);
+        if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
+        if (*p != 0) {
+            uint8_t* after_code = p + 1;
+            statement_arguments = skip_spaces(after_code);
+            next_statement = after_code;
+            while (*next_statement) ++next_statement;
+            if (*p != '\'') execute(p);
+            p = next_statement;
+        }
+        if (p[0] == 0 && p[1] == 0) return;
+    }
+}
+
+void check_break() {
+    if (break_requested) unwind_to_prompt();
+}
+
+void unwind_to_prompt() { throw PromptUnwind{}; }
+
+uint8_t* expect_statement_end(uint8_t* p) {
+    p = skip_spaces(p);
+    if (*p != 0 && *p != '\'') signal_error("Unexpected text: $", reinterpret_cast<char*>(p));
+    return p;
+}
+
+uint8_t* match_word(uint8_t* p, const char* word) {
+    p = skip_spaces(p);
+    for (; *word; ++word, ++p)
+        if (FOLD_TABLE[*p] != FOLD_TABLE[static_cast<uint8_t>(*word)]) return nullptr;
+    if (*p != ' ' && *p != ',' && *p != '\'' && *p != 0) return nullptr;
+    return skip_spaces(p);
+}
+
+// Steps over one stored line's header fields and statements.
+static const uint8_t* skip_stored_line(const uint8_t* p) {
+    ++p;  // MARK_LINE_START
+    if (*p == MARK_LINE_NUMBER) p += 3;
+    for (;;) {
+        while (*p == ' ') ++p;
+        if (*p == MARK_LABEL) {
+            p += 2 + p[1];
+            continue;
+        }
+        while (*p) ++p;  // statement text holds no zero bytes
+        ++p;
+        if (*p == MARK_LINE_START || *p == 0) return p;
+    }
+}
+
+int line_ordinal(const uint8_t* target) {
+    int ordinal = 0;
+    for (const uint8_t* p = ProgramMemory; *p == MARK_LINE_START; p = skip_stored_line(p)) {
+        if (p > target) break;
+        ++ordinal;
+    }
+    return ordinal;
+}

@@ -1,0 +1,73 @@
+// Expressions: values, the registers shared with operator and function
+// handlers, the evaluator's entry points, argument splitting and the
+// conversion of numbers to and from text.
+#pragma once
+#include <cstdint>
+#include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
+
+// A string value: a length byte (0..255) and that many bytes, no terminator.
+constexpr int MAX_STRING_LENGTH = 255;
+using CountedString = uint8_t;  // points at the length byte
+
+// The slots operators and functions read and write; handlers take no
+// parameters, so they read their inputs before evaluating anything else.
+struct EvalRegisters {
+    uint8_t* func_args;  // zero-terminated copy of a function's argument text
+    uint8_t result_type;
+    double result_float;
+    int64_t result_integer;
+    CountedString* result_string;
+    double left_float, right_float;
+    int64_t left_integer, right_integer;
+    CountedString* left_string;
+    CountedString* right_string;
+};
+extern EvalRegisters regs;
+
+constexpr int NUMBER_LITERAL_MAX = 20;
+
+// Evaluates the expression at `text`.  `type` carries the requested type set
+// in (0: any) and the actual type out.  Without `stop_early` the expression
+// must end at 0, ',', ')' or a comment ("Expression syntax"); returns the
+// position where it ended.
+uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
+                             bool stop_early);
+// Evaluates into fixed slots; returns the integer slot, the float slot or the
+// counted string, by the type reported in `type`.
+void* evaluate_value(uint8_t* text, uint8_t* type);
+double get_float(uint8_t* text);
+int64_t get_integer(uint8_t* text);
+int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max);
+CountedString* get_string(uint8_t* text);
+char* get_zstring(uint8_t* text);  // in a fresh temporary block
+
+// Round half away from zero; "Number too large" outside the target range.
+int64_t float_to_integer(double x);
+int32_t float_to_int32(double x);
+
+// p is at '(' or a function token; returns the matching ')'.
+uint8_t* find_closing_bracket(uint8_t* p);
+
+// Counted-string helpers.
+void to_counted_string(uint8_t* buffer);  // in place; "String too long" beyond 255
+void to_zstring(uint8_t* buffer);         // in place
+void copy_counted_string(CountedString* dst, const CountedString* src);
+void append_counted_string(CountedString* dst, const CountedString* src);  // caller checks length
+
+// Cuts `*text` at the delimiter bytes into entries that alternate argument,
+// delimiter, argument...  A set beginning with '(' asks for bracketed mode.
+// The buffer needs room for the text plus one terminator per entry.
+void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
+                     const char* delimiters);
+
+// Binary operators: operands in regs, result in regs (see the operators'
+// own file).  `compare_operands` gives -1, 0 or 1 for the operand type in
+// regs.result_type; strings compare bytewise, the shorter first on a tie.
+int compare_operands();
+int compare_strings(const CountedString* a, const CountedString* b);
+
+// Number formatting.
+constexpr int AUTO_DECIMALS = 999;
+void integer_to_text(char* out, int64_t value, int base);
+void format_integer(char* out, int64_t value, int8_t fill, int width, int base);
+void format_float(char* out, double x, int width, int decimals, char fill);

@@ -1,0 +1,70 @@
+// Our stand-ins for the host services the interpreter was written against: the
+// console (output buffer, raw keyboard, window size, cursor, colour, title),
+// the Ctrl-C / Ctrl-Break notification and the command processor.
+//
+// Two modes, chosen once at start-up.  On a terminal the keyboard is raw (the
+// interpreter echoes), keys arrive decoded from escape sequences, output is
+// translated to ANSI sequences and code page 437 is shown as UTF-8.  With
+// standard input or output not a terminal ("pipe mode") bytes pass as they
+// are, no escape sequence is ever written and the window is 80 by 25.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Starts the layer: decides the mode, saves the terminal settings, enters the
+// raw mode and makes sure the terminal is restored on every way out (exit,
+// SIGTERM, SIGHUP and fatal signals).
+void platform_init();
+// Installs the Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT, our Ctrl-Break) handler;
+// `on_break` runs in the signal handler and must only set a flag.
+void platform_install_break_handler(void (*on_break)());
+// Puts the terminal back as it was found; safe to call more than once.
+void platform_restore();
+bool platform_is_terminal();
+
+// Output, buffered.  Flushed before every key read, wait, host command and
+// exit; on a terminal the statement loop also flushes after each statement.
+void out_byte(uint8_t c);
+void out_bytes(const char* p, size_t n);
+void out_flush();
+bool out_pending();
+
+// A key event: a character byte (scan 0), or ch 0 with the scan code of an
+// extended key.  KEY_NONE from a poll with nothing waiting; KEY_END_OF_INPUT
+// from a blocking read after standard input has ended.
+constexpr int KEY_NONE = -1;
+constexpr int KEY_END_OF_INPUT = -2;
+struct KeyEvent {
+    int ch;    // byte value 0..255, or KEY_NONE / KEY_END_OF_INPUT
+    int scan;  // scan code when ch is 0
+};
+// Waits for a key.  With `ctrl_c_as_key` the terminal delivers Ctrl-C as the
+// byte 3 instead of raising the signal while it waits.
+KeyEvent platform_read_key(bool ctrl_c_as_key);
+// Returns a waiting key, or ch = KEY_NONE at once.
+KeyEvent platform_poll_key();
+
+// Window size in character cells (80 by 25 in pipe mode).
+void platform_window_size(int* columns, int* rows);
+// 0-based column and row; ANSI on a terminal, nothing in pipe mode.
+void platform_move_cursor(int x, int y);
+void platform_show_cursor(bool visible);
+// Palette numbers as the DOS console knows them: bit 0 blue, 1 green, 2 red,
+// 3 intensity.
+void platform_set_colour(int foreground, int background);
+void platform_clear_screen();
+void platform_set_title(const char* title);
+
+// Runs a command through /bin/sh with the user's own terminal settings, then
+// puts ours back.  The layer carries out "CLS" itself.  Returns the command's
+// exit status (-1 when it could not be started).
+int platform_run_command(const char* command);
+// Runs a program with arguments, no shell involved (the external editor).
+int platform_run_program(const char* const* argv);
+
+// Milliseconds since an arbitrary fixed moment; sleeps in short slices.
+int64_t platform_milliseconds();
+void platform_sleep_ms(int ms);
+
+// Ends the process with the status, restoring the terminal first.
+[[noreturn]] void platform_exit(int status);

@@ -1,0 +1,61 @@
+// The variable table: 500 fixed 64-byte entries, the one look-up routine that
+// finds or creates variables and array elements, and the OPTION settings that
+// govern naming and typing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int MAX_VARIABLES = 500;
+constexpr size_t VARIABLE_ENTRY_SIZE = 64;
+constexpr int MAX_NAME_LENGTH = 32;
+constexpr int MAX_DIMENSIONS = 7;
+
+// Flags kept with the type bits in an entry's type byte.
+constexpr uint8_t VAR_REFERENCE = 0x08;  // value points at another variable's storage
+constexpr uint8_t VAR_TYPED = 0x10;      // type given by AS or CONST
+constexpr uint8_t VAR_CONSTANT = 0x20;
+
+struct VariableEntry {
+    char name[MAX_NAME_LENGTH];  // capitals, no suffix; zero-terminated when shorter
+    uint8_t type;                // 0: free entry
+    uint8_t level;               // 0 global, else the call_depth that made it
+    int16_t bounds[8];           // upper bounds; first 0 ends; -1 first: bounds from the argument
+    uint8_t max_length;          // strings: 1..255
+    uint8_t pad_[5];
+    union {
+        double f;
+        int64_t i;
+        uint8_t* storage;
+    } value;
+};
+static_assert(sizeof(VariableEntry) == VARIABLE_ENTRY_SIZE);
+
+extern VariableEntry VariableTable[MAX_VARIABLES];
+extern int variable_count;
+extern int found_variable;
+
+// Look-up options.
+constexpr unsigned LOOKUP_MUST_EXIST = 0x01;
+constexpr unsigned LOOKUP_FIND_ONLY = 0x02;
+constexpr unsigned LOOKUP_DECLARE = 0x04;
+constexpr unsigned LOOKUP_LOCAL = 0x08;
+constexpr unsigned LOOKUP_WHOLE_ARRAY = 0x10;
+constexpr unsigned LOOKUP_NO_NAME_CHECK = 0x20;
+
+// Settings (reset by the run-state reset).
+extern int option_base;          // 0 or 1
+extern bool option_explicit;
+extern uint8_t option_default_type;  // TYPE_FLOAT, TYPE_INTEGER, TYPE_STRING or 0 (NONE)
+extern bool dim_used;
+
+// Finds or creates the variable referenced at `text`; returns the address of
+// its value (scalar value field, array element, counted string or whole-array
+// storage), or null with LOOKUP_FIND_ONLY.  `explicit_type` is the type bits
+// plus VAR_TYPED / VAR_CONSTANT, or 0.  Sets found_variable.
+void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
+// Releases level L and deeper; 0 releases everything and resets the state.
+void release_variables(int level);
+
+// End of a variable reference at `text`: name, suffix, spaces and one
+// bracketed list, with the length rules of the naming scheme.
+uint8_t* skip_variable_reference(uint8_t* text);
