@@ -174,6 +174,9 @@ WEAK int file_read_char(int) { return console_read_key(); }
 WEAK void file_write_char(int, uint8_t c) { console_put_char(c); }
 WEAK bool file_at_eof(int) { return false; }
 WEAK void close_all_files() {}
+WEAK void file_open(const char*, const char*, int) { missing("file_open"); }
+WEAK void file_close(int) {}
+WEAK int find_free_file_number() { return 1; }
 
 // listing
 #include "core/listing.h"

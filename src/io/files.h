@@ -9,3 +9,12 @@ int file_read_char(int n);
 void file_write_char(int n, uint8_t c);
 bool file_at_eof(int n);
 void close_all_files();
+
+// Opens a disk file on slot n with a C open mode ("rb", "wb", "ab") or
+// FILE_MODE_RANDOM ("rb+", else "wb+", positioned at the end); raises the
+// C library's error on failure, leaving the slot free.
+constexpr const char* FILE_MODE_RANDOM = "random";
+void file_open(const char* name, const char* mode, int n);
+void file_close(int n);
+// Lowest free file number; "Too many files open" when none.
+int find_free_file_number();
