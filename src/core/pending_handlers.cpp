@@ -6,8 +6,6 @@
 
 #define PENDING(h) __attribute__((weak)) void h() { not_built_yet(); }
 
-PENDING(cmd_new)
-PENDING(cmd_list)
 PENDING(cmd_memory)
 PENDING(cmd_dim)
 PENDING(cmd_local)

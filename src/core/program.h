@@ -22,4 +22,22 @@ int lookup_routine(const uint8_t* name, int kind);
 // True when a SUB or FUNCTION has this name (a variable may not).
 bool routine_name_exists(const char* name);
 
-void cmd_new();
+// Start of the line with that number (its MARK_LINE_START).  Exact mode
+// raises "Line number" when there is none (65001 gives the end instead);
+// otherwise the first line at or above the number, or the end.
+uint8_t* locate_line_number(int number, bool exact);
+// Start of the line labelled with the name at `text` (case ignored).
+uint8_t* locate_label(const uint8_t* text);
+
+constexpr int MAX_ROUTINES = 512;
+// Positions of the "Sub" and "Function" command codes, in program order.
+extern uint8_t* SubFunIndex[MAX_ROUTINES];
+
+// The current program file's name, shown in the title; empty when untitled.
+constexpr int MAX_FILE_NAME = 260;
+extern char ProgramFileName[MAX_FILE_NAME];
+// Title "Zorvan - <name>" or "Zorvan - Untitled".
+void show_program_title();
+
+// The end-of-program position: the 0x00 standing where a line would start.
+uint8_t* program_end();

@@ -159,16 +159,6 @@ WEAK void reset_data_position() {}
 WEAK void start_timer_and_random() {}
 WEAK void abandon_calls_above(int) {}
 
-// program memory
-WEAK uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
-WEAK bool program_is_empty() { return ProgramMemory[0] == 0; }
-WEAK void empty_program() { ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0; }
-WEAK void load_program(const char*) { not_built_yet(); }
-WEAK void index_routines(bool) {}
-WEAK void clear_routine_index() {}
-WEAK int lookup_routine(const uint8_t*, int) { return -1; }
-WEAK bool routine_name_exists(const char*) { return false; }
-
 // files
 WEAK int file_read_char(int) { return console_read_key(); }
 WEAK void file_write_char(int, uint8_t c) { console_put_char(c); }
@@ -180,5 +170,5 @@ WEAK int find_free_file_number() { return 1; }
 
 // listing
 #include "core/listing.h"
-WEAK void line_to_text(const uint8_t*, char* out) { out[0] = 0; }
+WEAK uint8_t* line_to_text(const uint8_t*, char*) { missing("line_to_text"); }
 WEAK uint8_t* start_of_line_containing(uint8_t* p) { return p; }

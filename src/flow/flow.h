@@ -22,3 +22,9 @@ void abandon_calls_above(int height);
 // or raise "No FOR loop is in effect" / "No DO loop is in effect".
 void continue_for_loop();
 void continue_do_loop();
+
+// The forward block scanner: from a position inside a stored statement, the
+// command code of the next statement that begins with one.  Entered lines are
+// reported through `line_start_out`; at the end of the program `message` is
+// raised when given, else the end position is returned.
+uint8_t* find_next_command(uint8_t* position, uint8_t** line_start_out, const char* message);

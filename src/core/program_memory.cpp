@@ -1,0 +1,152 @@
+// The stored program: one block of tokenised lines ending in two 0x00 bytes,
+// the loader that fills it from a file, NEW, and the searches by line number
+// and label.
+#include <cstring>
+
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "io/files.h"
+#include "platform/platform.h"
+
+alignas(8) uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
+char ProgramFileName[MAX_FILE_NAME];
+
+bool program_is_empty() { return ProgramMemory[0] != MARK_LINE_START; }
+
+void show_program_title() {
+    char title[MAX_FILE_NAME + 16];
+    std::strcpy(title, "Zorvan - ");
+    std::strcat(title, ProgramFileName[0] ? ProgramFileName : "Untitled");
+    platform_set_title(title);
+}
+
+void empty_program() {
+    ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;
+    ProgramFileName[0] = 0;
+    show_program_title();
+}
+
+// Past the header fields and statements of the stored line at p.
+static uint8_t* next_line(uint8_t* p) {
+    ++p;
+    if (*p == MARK_LINE_NUMBER) p += 3;
+    for (;;) {
+        p = skip_spaces(p);
+        if (*p == MARK_LABEL) {
+            p += 2 + p[1];
+            continue;
+        }
+        while (*p) ++p;
+        ++p;
+        if (*p == MARK_LINE_START || *p == 0) return p;
+    }
+}
+
+uint8_t* program_end() {
+    uint8_t* p = ProgramMemory;
+    while (*p == MARK_LINE_START) p = next_line(p);
+    return p;
+}
+
+// Appends the tokenised line in TokenBuffer at `end`: its header, its
+// statements up to the two extra zeros, and one zero.  The program and its
+// end mark must stay inside program memory.
+static uint8_t* append_line(uint8_t* end) {
+    const uint8_t* src = TokenBuffer;
+    size_t header = 1 + (src[1] == MARK_LINE_NUMBER ? 3 : 0);
+    const uint8_t* body = src + header;
+    size_t n = 0;
+    while (!(body[n] == 0 && body[n + 1] == 0)) ++n;
+    size_t total = header + n + 1;
+    if (end + total + 2 > ProgramMemory + PROGRAM_MEMORY_SIZE) {
+        end[0] = end[1] = 0;  // keep the lines read so far as a program
+        signal_error("Not enough memory");
+    }
+    std::memcpy(end, src, header + n);
+    end[header + n] = 0;
+    return end + total;
+}
+
+void load_program(const char* requested) {
+    static uint8_t saved_tokens[TOKEN_BUFFER_SIZE];
+    std::memcpy(saved_tokens, TokenBuffer, TOKEN_BUFFER_SIZE);
+    char name[MAX_FILE_NAME];
+    size_t len = std::strlen(requested);
+    if (len + 5 > sizeof name) len = sizeof name - 5;
+    std::memcpy(name, requested, len);
+    name[len] = 0;
+    if (!std::strchr(name, '.')) std::strcat(name, ".bas");
+
+    int n = find_free_file_number();
+    file_open(name, "rb", n);
+    file_close(n);
+    full_reset();
+
+    n = find_free_file_number();
+    file_open(name, "rb", n);
+    std::strcpy(ProgramFileName, name);
+    uint8_t* end = ProgramMemory;
+    end[0] = end[1] = 0;
+    while (!file_at_eof(n)) {
+        read_line(n, InputBuffer);
+        encode_line(EncodeMode::program);
+        end = append_line(end);
+        end[0] = end[1] = 0;
+    }
+    std::memcpy(TokenBuffer, saved_tokens, TOKEN_BUFFER_SIZE);
+    file_close(n);
+    show_program_title();
+}
+
+void cmd_new() {
+    expect_statement_end(statement_arguments);
+    empty_program();
+    full_reset();
+    unwind_to_prompt();
+}
+
+uint8_t* locate_line_number(int number, bool exact) {
+    uint8_t* p = ProgramMemory;
+    for (; *p == MARK_LINE_START; p = next_line(p)) {
+        if (p[1] != MARK_LINE_NUMBER) continue;
+        int value = p[2] << 8 | p[3];
+        if (exact ? value == number : value >= number) return p;
+    }
+    if (exact && number != MAX_LINE_NUMBER) signal_error("Line number");
+    return p;
+}
+
+static bool label_matches(const uint8_t* field, const uint8_t* name, int len) {
+    if (field[1] != len) return false;
+    for (int i = 0; i < len; ++i)
+        if (FOLD_TABLE[field[2 + i]] != FOLD_TABLE[name[i]]) return false;
+    return true;
+}
+
+// A label stands at the start of a line, or of a statement after empty ones.
+uint8_t* locate_label(const uint8_t* text) {
+    text = skip_spaces(text);
+    int len = 0;
+    while (is_name_char(text[len])) ++len;
+    if (len > MAX_LABEL_LENGTH) signal_error("Label too long");
+    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; line = next_line(line)) {
+        uint8_t* q = line + 1;
+        if (*q == MARK_LINE_NUMBER) q += 3;
+        for (;;) {
+            q = skip_spaces(q);
+            if (*q == MARK_LABEL) {
+                if (label_matches(q, text, len)) return line;
+                q += 2 + q[1];
+                continue;
+            }
+            while (*q) ++q;
+            ++q;
+            if (*q == MARK_LINE_START || *q == 0) break;
+        }
+    }
+    signal_error("Cannot find label");
+}

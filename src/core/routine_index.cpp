@@ -1,0 +1,73 @@
+// The SUB/FUNCTION index: where every definition stands, rebuilt before each
+// prompt and at RUN, and the look-up of a definition by name.
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "flow/flow.h"
+
+uint8_t* SubFunIndex[MAX_ROUTINES];
+
+void clear_routine_index() {
+    for (auto& entry : SubFunIndex) entry = nullptr;
+}
+
+static const uint8_t* routine_name(const uint8_t* definition) { return skip_spaces(definition + 1); }
+
+// Both names end at the same place, compared without case; type suffixes
+// are not part of a name.
+static bool same_name(const uint8_t* a, const uint8_t* b) {
+    while (is_name_char(*a) && is_name_char(*b) && FOLD_TABLE[*a] == FOLD_TABLE[*b]) ++a, ++b;
+    return !is_name_char(*a) && !is_name_char(*b);
+}
+
+static void index_quietly_or_raise(bool report, const char* message) {
+    if (report) signal_error(message);
+}
+
+void index_routines(bool report) {
+    clear_routine_index();
+    uint8_t* saved_line = current_line;
+    int count = 0;
+    uint8_t* line = nullptr;
+    uint8_t* p = ProgramMemory;
+    if (*p != MARK_LINE_START) return;
+    for (p = find_next_command(p, &line, nullptr); *p; p = find_next_command(p, &line, nullptr)) {
+        if (*p != codes.cmd_sub && *p != codes.cmd_function) continue;
+        current_line = line;
+        if (count == MAX_ROUTINES) {
+            index_quietly_or_raise(report, "Too many subroutines and functions");
+            continue;
+        }
+        if (!is_name_start(*routine_name(p))) {
+            index_quietly_or_raise(report, "Invalid identifier");
+            continue;
+        }
+        SubFunIndex[count++] = p;
+    }
+    if (report) {
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j)
+                if (same_name(routine_name(SubFunIndex[i]), routine_name(SubFunIndex[j]))) {
+                    current_line = start_of_line_containing(SubFunIndex[i]);
+                    signal_error("Duplicate name");
+                }
+    }
+    current_line = saved_line;
+}
+
+int lookup_routine(const uint8_t* name, int kind) {
+    uint8_t wanted = kind == ROUTINE_SUB ? codes.cmd_sub : codes.cmd_function;
+    for (int i = 0; i < MAX_ROUTINES && SubFunIndex[i]; ++i)
+        if (*SubFunIndex[i] == wanted && same_name(name, routine_name(SubFunIndex[i]))) return i;
+    return -1;
+}
+
+bool routine_name_exists(const char* name) {
+    const auto* n = reinterpret_cast<const uint8_t*>(name);
+    for (int i = 0; i < MAX_ROUTINES && SubFunIndex[i]; ++i)
+        if (same_name(n, routine_name(SubFunIndex[i]))) return true;
+    return false;
+}

@@ -1,0 +1,27 @@
+// The forward block scanner.  Blocks are never recorded: IF, the loops,
+// SELECT CASE and the SUB/FUNCTION index find their partners by walking the
+// stored program from statement to statement.
+#include "core/errors.h"
+#include "core/tokens.h"
+#include "flow/flow.h"
+
+uint8_t* find_next_command(uint8_t* p, uint8_t** line_start_out, const char* message) {
+    for (;;) {
+        if (*p != MARK_LINE_START) {
+            while (*p) ++p;
+            ++p;
+        }
+        if (*p == 0) {
+            if (message) signal_error(message);
+            return p;
+        }
+        if (*p == MARK_LINE_START) {
+            if (line_start_out) *line_start_out = p;
+            ++p;
+        }
+        if (*p == MARK_LINE_NUMBER) p += 3;
+        p = skip_spaces(p);
+        if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
+        if (*p >= 0x80) return p;
+    }
+}
