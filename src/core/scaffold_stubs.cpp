@@ -167,6 +167,8 @@ WEAK void close_all_files() {}
 WEAK void file_open(const char*, const char*, int) { missing("file_open"); }
 WEAK void file_close(int) {}
 WEAK int find_free_file_number() { return 1; }
+WEAK int check_io_error() { return 0; }
+WEAK void raise_io_error(int) { missing("raise_io_error"); }
 
 // listing
 #include "core/listing.h"

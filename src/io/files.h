@@ -18,3 +18,9 @@ void file_open(const char* name, const char* mode, int n);
 void file_close(int n);
 // Lowest free file number; "Too many files open" when none.
 int find_free_file_number();
+
+// The I/O error rule: callers clear errno before a library call; afterwards
+// check_io_error reads errno, clears it, and for a known error number raises
+// the library's text with ZV.Errno set to the number.  Returns 0 otherwise.
+int check_io_error();
+[[noreturn]] void raise_io_error(int err);
