@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "io/files.h"
+#include "io/filesystem.h"
 #include "platform/platform.h"
 
 alignas(8) uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
@@ -79,7 +80,7 @@ void load_program(const char* requested) {
     if (len + 5 > sizeof name) len = sizeof name - 5;
     std::memcpy(name, requested, len);
     name[len] = 0;
-    if (!std::strchr(name, '.')) std::strcat(name, ".bas");
+    add_default_extension(name, sizeof name);
 
     int n = find_free_file_number();
     file_open(name, "rb", n);

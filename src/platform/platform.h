@@ -68,3 +68,8 @@ void platform_sleep_ms(int ms);
 
 // Ends the process with the status, restoring the terminal first.
 [[noreturn]] void platform_exit(int status);
+
+// Our command processor's DIR, for FILES: lists a directory or the entries
+// matching a "*" / "?" pattern.  Returns 0, or 1 when nothing was found.
+int run_dir_command(const char* pattern);
+bool wildcard_match(const char* pattern, const char* name);

@@ -1,0 +1,159 @@
+// LOAD, SAVE, FILES, the directory commands, KILL, NAME, COPY and CWD$.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "io/files.h"
+#include "io/filesystem.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+
+void add_default_extension(char* name, size_t size) {
+    if (std::strchr(name, '.')) return;
+    size_t len = std::strlen(name);
+    if (len + 5 <= size) std::memcpy(name + len, ".bas", 5);
+}
+
+// Splits the arguments at one delimiter into at most `max` entries.
+struct ArgumentList {
+    uint8_t buffer[600];
+    uint8_t* entries[8];
+    int count;
+};
+static void split(ArgumentList& list, int max, const char* delimiters) {
+    uint8_t* text = statement_arguments;
+    split_arguments(&text, max, list.buffer, list.entries, &list.count, delimiters);
+}
+
+void cmd_load() {
+    ArgumentList args;
+    split(args, 3, ",");
+    bool run = args.count == 3 && (args.entries[2][0] == 'R' || args.entries[2][0] == 'r');
+    if (!(args.count == 1 || run) || args.entries[0][0] == 0) signal_error("Syntax");
+    if (!run && current_line) signal_error("Invalid in a program");
+    load_program(get_zstring(args.entries[0]));
+    if (run && !program_is_empty()) {
+        reset_run_state();
+        index_routines(true);
+        next_statement = ProgramMemory;
+    }
+}
+
+static bool write_text(FILE* f, const char* text, size_t n) {
+    errno = 0;
+    std::fwrite(text, 1, n, f);
+    return errno == 0;
+}
+
+void write_program_file(const char* name, bool end_last_line) {
+    errno = 0;
+    FILE* f = std::fopen(name, "wb");
+    if (!f || errno) {
+        if (f) std::fclose(f);
+        errno = 0;
+        signal_error("Cannot write to $", name);
+    }
+    static char text[LISTING_TEXT_SIZE + 2];
+    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START;) {
+        line = line_to_text(line, text);
+        bool last = *line != MARK_LINE_START;
+        if (!last || end_last_line) std::strcat(text, "\r\n");
+        if (!write_text(f, text, std::strlen(text))) {
+            std::fclose(f);
+            errno = 0;
+            signal_error("Cannot write to $", name);
+        }
+    }
+    errno = 0;
+    if (std::fclose(f) != 0) {
+        errno = 0;
+        signal_error("Cannot write to $", name);
+    }
+}
+
+void cmd_save() {
+    char name[MAX_FILE_NAME];
+    std::snprintf(name, sizeof name, "%s", get_zstring(statement_arguments));
+    if (name[0] == 0) signal_error("Invalid file name");
+    add_default_extension(name, sizeof name);
+    write_program_file(name, true);
+    std::strcpy(ProgramFileName, name);
+    show_program_title();
+}
+
+// FILES passes DIR, or DIR with the quoted pattern, to the command processor;
+// ours carries DIR out itself, so the pattern never reaches a shell.
+void cmd_files() {
+    char command[300] = "DIR";
+    uint8_t* p = statement_arguments;
+    if (*p != 0 && *p != '\'') std::snprintf(command, sizeof command, "DIR \"%s\"", get_zstring(p));
+    platform_run_command(command);
+}
+
+static void path_command(int (*call)(const char*)) {
+    const char* name = get_zstring(statement_arguments);
+    errno = 0;
+    call(name);
+    check_io_error();
+}
+
+static int make_directory(const char* name) { return mkdir(name, 0777); }
+static int remove_directory(const char* name) { return rmdir(name); }
+static int change_directory(const char* name) { return chdir(name); }
+static int remove_file(const char* name) { return std::remove(name); }
+
+void cmd_mkdir() { path_command(make_directory); }
+void cmd_rmdir() { path_command(remove_directory); }
+void cmd_chdir() { path_command(change_directory); }
+void cmd_kill() { path_command(remove_file); }
+
+// NAME old AS new and COPY source TO destination: exactly three entries.
+static void two_names(uint8_t keyword, char* from, char* to) {
+    ArgumentList args;
+    const char delimiters[2] = {static_cast<char>(keyword), 0};
+    split(args, 3, delimiters);
+    if (args.count != 3 || args.entries[0][0] == 0 || args.entries[2][0] == 0) signal_error("Invalid syntax");
+    std::snprintf(from, MAX_FILE_NAME, "%s", get_zstring(args.entries[0]));
+    std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entries[2]));
+}
+
+void cmd_name() {
+    char from[MAX_FILE_NAME], to[MAX_FILE_NAME];
+    two_names(codes.as, from, to);
+    errno = 0;
+    std::rename(from, to);
+    check_io_error();
+}
+
+void cmd_copy() {
+    char from[MAX_FILE_NAME], to[MAX_FILE_NAME];
+    two_names(codes.to, from, to);
+    int source = find_free_file_number();
+    file_open(from, "r", source);
+    int destination = find_free_file_number();
+    file_open(to, "w", destination);
+    while (!file_at_eof(source)) file_write_char(destination, static_cast<uint8_t>(file_read_char(source)));
+    file_close(source);
+    file_close(destination);
+}
+
+void fn_cwd_s() {
+    uint8_t* s = alloc_temp_string();
+    errno = 0;
+    if (!getcwd(reinterpret_cast<char*>(s), 256) && errno == 0) errno = ERANGE;
+    check_io_error();
+    to_counted_string(s);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}
