@@ -42,22 +42,23 @@ static void put_line(const char* text) {
 
 // `pattern` may name a directory, or end in a file pattern after a "/".
 int run_dir_command(const char* pattern) {
-    std::string directory = ".";
-    std::string filter = "*";
+    char directory[4096] = ".";
+    const char* filter = "*";
     if (pattern && *pattern) {
         struct stat st;
         const char* slash = std::strrchr(pattern, '/');
         if (stat(pattern, &st) == 0 && S_ISDIR(st.st_mode)) {
-            directory = pattern;
+            std::snprintf(directory, sizeof directory, "%s", pattern);
         } else if (slash) {
-            directory = std::string(pattern, slash - pattern);
-            if (directory.empty()) directory = "/";
+            int len = static_cast<int>(slash - pattern);
+            std::snprintf(directory, sizeof directory, "%.*s", len, pattern);
+            if (len == 0) std::strcpy(directory, "/");
             filter = slash + 1;
         } else {
             filter = pattern;
         }
     }
-    DIR* dir = opendir(directory.c_str());
+    DIR* dir = opendir(directory);
     if (!dir) {
         put_line("File not found");
         return 1;
@@ -65,13 +66,13 @@ int run_dir_command(const char* pattern) {
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
         if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
-        if (wildcard_match(filter.c_str(), entry->d_name)) names.emplace_back(entry->d_name);
+        if (wildcard_match(filter, entry->d_name)) names.emplace_back(entry->d_name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
     if (names.empty()) put_line("File not found");
     for (const std::string& name : names) {
-        std::string path = directory + "/" + name;
+        std::string path = std::string(directory) + "/" + name;
         struct stat st;
         char line[600];
         if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
