@@ -6,15 +6,11 @@
 
 #define PENDING(h) __attribute__((weak)) void h() { not_built_yet(); }
 
-PENDING(cmd_memory)
 PENDING(cmd_dim)
 PENDING(cmd_local)
 PENDING(cmd_static)
 PENDING(cmd_const)
 PENDING(cmd_erase)
-PENDING(cmd_if)
-PENDING(cmd_elseif)
-PENDING(cmd_else)
 PENDING(cmd_for)
 PENDING(cmd_next)
 PENDING(cmd_exit_for)
@@ -24,7 +20,6 @@ PENDING(cmd_while)
 PENDING(cmd_wend)
 PENDING(cmd_exit_do)
 PENDING(cmd_exit)
-PENDING(cmd_goto)
 PENDING(cmd_gosub)
 PENDING(cmd_return)
 PENDING(cmd_on)

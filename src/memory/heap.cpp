@@ -1,0 +1,86 @@
+// The general RAM: 2048 pages of 256 bytes with a two-bit state per page.
+// Blocks are whole runs of pages placed as high as they fit, so long-lived
+// storage and temporary strings pack towards the top and leave the largest
+// free run at the bottom.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "memory/memory.h"
+
+alignas(HEAP_PAGE_SIZE) uint8_t Heap[HEAP_SIZE];
+uint32_t PageMap[HEAP_PAGES / 16];
+
+// The lowest page is never handed out: a block address is never the start of
+// the area, and the scan always has a page below it to stop at.
+constexpr int LOWEST_USABLE_PAGE = 1;
+
+static PageState page_state(int page) {
+    return static_cast<PageState>((PageMap[page / 16] >> (page % 16 * 2)) & 3);
+}
+
+static void set_page_state(int page, PageState state) {
+    uint32_t& word = PageMap[page / 16];
+    int shift = page % 16 * 2;
+    word = (word & ~(3u << shift)) | (static_cast<uint32_t>(state) << shift);
+}
+
+static bool page_in_use(int page) { return page_state(page) & PAGE_USED; }
+
+void heap_init() {
+    std::memset(PageMap, 0, sizeof PageMap);
+    std::memset(TempTable, 0, sizeof TempTable);
+    temp_in_use = false;
+}
+
+static void mark_block(int lowest, size_t pages) {
+    int highest = lowest + static_cast<int>(pages) - 1;
+    for (int page = lowest; page < highest; ++page) set_page_state(page, PAGE_USED);
+    set_page_state(highest, PAGE_LAST);
+}
+
+// Running out of memory abandons the statement, so its temporary blocks (and
+// those of every call level it was nested in) are of no further use.
+[[noreturn]] static void out_of_memory() {
+    call_depth = 0;
+    release_temp();
+    signal_error("Not enough memory");
+}
+
+uint8_t* heap_alloc(size_t size) {
+    size_t pages = size / HEAP_PAGE_SIZE + (size % HEAP_PAGE_SIZE != 0);
+    if (pages == 0) pages = 1;
+    size_t run = 0;
+    for (int page = HEAP_PAGES - 1; page >= LOWEST_USABLE_PAGE; --page) {
+        if (page_in_use(page)) {
+            run = 0;
+            continue;
+        }
+        if (++run < pages) continue;
+        mark_block(page, pages);
+        uint8_t* block = Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
+        std::memset(block, 0, size);
+        return block;
+    }
+    out_of_memory();
+}
+
+// A block's pages run upward from its address to the page marked PAGE_LAST.
+// The walk also stops at a page that is already free, so freeing a block a
+// second time cannot release the block lying above it.
+void heap_free(void* p) {
+    uint8_t* at = static_cast<uint8_t*>(p);
+    if (at < Heap || at >= Heap + HEAP_SIZE) return;
+    for (int page = static_cast<int>((at - Heap) / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
+        PageState state = page_state(page);
+        if (state == PAGE_FREE) return;
+        set_page_state(page, PAGE_FREE);
+        if (state == PAGE_LAST) return;
+    }
+}
+
+size_t heap_used_bytes() {
+    size_t pages = 0;
+    for (int page = 0; page < HEAP_PAGES; ++page) pages += page_in_use(page);
+    return pages * HEAP_PAGE_SIZE;
+}

@@ -1,0 +1,69 @@
+// MEMORY: how full program memory, the variable table and the general RAM are.
+#include <cstdio>
+
+#include "console/console.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "memory/memory.h"
+#include "vars/vars.h"
+
+struct ProgramSize {
+    long bytes;  // up to the end-of-program mark
+    long lines;
+};
+
+// Line-number bytes may hold any value, 0 and the markers included, so the
+// header fields are stepped over by their lengths rather than scanned.
+static const uint8_t* skip_line_header(const uint8_t* p) {
+    ++p;
+    if (*p == MARK_LINE_NUMBER) p += 3;
+    p = skip_spaces(p);
+    if (*p == MARK_LABEL) p += 2 + p[1];
+    return p;
+}
+
+// Statements end with 0; the program ends where another 0 follows one.
+static ProgramSize measure_program() {
+    const uint8_t* p = ProgramMemory;
+    long lines = 0;
+    while (*p == MARK_LINE_START) {
+        ++lines;
+        p = skip_line_header(p);
+        do {
+            while (*p) ++p;
+            ++p;
+        } while (*p != 0 && *p != MARK_LINE_START);
+    }
+    return {static_cast<long>(p - ProgramMemory), lines};
+}
+
+static long variables_in_use() {
+    long n = 0;
+    for (int i = 0; i < variable_count && i < MAX_VARIABLES; ++i) n += VariableTable[i].type != 0;
+    return n;
+}
+
+void cmd_memory() {
+    constexpr long total = static_cast<long>(PROGRAM_MEMORY_SIZE);
+    constexpr long area = static_cast<long>(HEAP_SIZE);
+    ProgramSize program = measure_program();
+    long vars = variables_in_use();
+    long used = static_cast<long>(heap_used_bytes());
+    char line[128];
+
+    long p = program.bytes;
+    std::snprintf(line, sizeof line, "    Program:%4ldK (%2ld%%) used %3ldK free (%ld line%s)\r\n",
+                  (p + 512) / 1024, p * 100 / total, (total - p + 512) / 1024, program.lines,
+                  program.lines == 1 ? "" : "s");
+    console_put_string(line);
+
+    long var_k = (vars * static_cast<long>(VARIABLE_ENTRY_SIZE) + 512) / 1024;
+    std::snprintf(line, sizeof line, "  Variables:%4ldK (%2ld%%) used %3ldK free (%ld variables)\r\n",
+                  var_k, vars * 100 / MAX_VARIABLES, 31 - var_k, vars);
+    console_put_string(line);
+
+    long heap_k = (used + 512) / 1024;
+    std::snprintf(line, sizeof line, "General RAM:%4ldK (%2ld%%) used %3ldK free\r\n", heap_k,
+                  (used + 512) * 100 / area, 512 - heap_k);
+    console_put_string(line);
+}
