@@ -146,15 +146,9 @@ WEAK void release_variables(int) {}
 WEAK uint8_t* skip_variable_reference(uint8_t*) { missing("skip_variable_reference"); }
 
 // flow
-WEAK void empty_loop_stacks() {}
-WEAK void cut_loop_stacks(int) {}
 WEAK void empty_return_stack() {}
-WEAK bool for_loop_active() { return false; }
-WEAK bool do_loop_active() { return false; }
 WEAK void call_user_sub(uint8_t*, int) { not_built_yet(); }
 WEAK int return_stack_height() { return 0; }
-WEAK void continue_for_loop() { signal_error("No FOR loop is in effect"); }
-WEAK void continue_do_loop() { signal_error("No DO loop is in effect"); }
 WEAK void reset_data_position() {}
 WEAK void start_timer_and_random() {}
 WEAK void abandon_calls_above(int) {}

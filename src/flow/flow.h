@@ -3,6 +3,30 @@
 #pragma once
 #include <cstdint>
 
+// Loop records.  A FOR loop is identified by its variable's storage, so the
+// same name in two calls of a SUB makes two loops.
+constexpr int FOR_STACK_SIZE = 50;
+constexpr int DO_STACK_SIZE = 50;
+
+struct ForRecord {
+    uint8_t* body;       // just after the FOR statement's terminator
+    uint8_t* next;       // command code of the matching NEXT
+    void* variable;      // the loop variable's value storage
+    uint8_t type;        // TYPE_FLOAT or TYPE_INTEGER
+    uint8_t level;       // call_depth of the FOR
+    union { double f; int64_t i; } limit, step;
+};
+struct DoRecord {
+    uint8_t* test;       // condition text, or null for a DO without a test
+    uint8_t* close;      // command code of the matching LOOP or WEND
+    uint8_t* start;      // end of the opening statement; a repeat continues here
+    uint8_t level;
+};
+extern ForRecord ForStack[FOR_STACK_SIZE];
+extern int for_stack_count;
+extern DoRecord DoStack[DO_STACK_SIZE];
+extern int do_stack_count;
+
 // Loop and call stacks; the run-state reset and the variable release use these.
 void empty_loop_stacks();           // FOR and DO
 void cut_loop_stacks(int level);    // drop records of `level` and deeper
@@ -28,3 +52,20 @@ void continue_do_loop();
 // reported through `line_start_out`; at the end of the program `message` is
 // raised when given, else the end position is returned.
 uint8_t* find_next_command(uint8_t* position, uint8_t** line_start_out, const char* message);
+
+// Calls the user FUNCTION named at `name_text` (index entry `routine`) from
+// inside an expression; the argument list follows the name directly.  Leaves
+// the result in the slot its type names and returns the position after the
+// closing bracket of the arguments.  The evaluator saves and restores
+// current_line around the call.
+uint8_t* call_user_function(uint8_t* name_text, int routine, double* f, int64_t* i, uint8_t** s,
+                            uint8_t* type);
+
+// The jump target rule: a label when the text begins with a letter or "_",
+// else an integer expression naming a line number exactly.  Returns the line.
+uint8_t* find_jump_target(uint8_t* text);
+// The position after the whole statement whose command code is at p.
+uint8_t* statement_end(uint8_t* p);
+// Where execution goes to skip the rest of the line holding p: the next
+// line's MARK_LINE_START, or the end of the text.
+uint8_t* rest_of_line_skipped(uint8_t* p);

@@ -1,0 +1,125 @@
+// DO ... LOOP and WHILE ... WEND, one stack and one pair of handlers, and
+// EXIT DO / EXIT.
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+
+namespace {
+
+uint8_t code_do, code_loop, code_while, code_wend;
+
+void prepare_codes() {
+    if (code_do) return;
+    code_do = command_code_of("Do");
+    code_loop = command_code_of("Loop");
+    code_while = command_code_of("While");
+    code_wend = command_code_of("Wend");
+}
+
+void remove_do_record(int index) {
+    for (int i = index; i + 1 < do_stack_count; ++i) DoStack[i] = DoStack[i + 1];
+    --do_stack_count;
+}
+
+uint8_t* find_token(uint8_t* p, uint8_t code) {
+    for (; *p; ++p)
+        if (*p == code) return p;
+    return nullptr;
+}
+
+// Each kind counts only its own opening and closing statements.
+uint8_t* find_close(uint8_t* from, uint8_t open, uint8_t close) {
+    int depth = 1;
+    for (uint8_t* p = from;;) {
+        p = find_next_command(p, nullptr, "No matching LOOP");
+        if (*p == open) ++depth;
+        else if (*p == close && --depth == 0) return p;
+    }
+}
+
+bool test_holds(uint8_t* text) { return get_float(text) != 0; }
+
+}  // namespace
+
+void cmd_do() {
+    prepare_codes();
+    bool is_while = current_command_code == code_while;
+    uint8_t* test = statement_arguments;
+    if (!is_while) {
+        uint8_t* keyword = find_token(statement_arguments, codes.while_);
+        test = keyword ? keyword + 1 : nullptr;
+    }
+    uint8_t* start = next_statement;
+    for (int i = 0; i < do_stack_count; ++i)
+        if (DoStack[i].start == start) {
+            remove_do_record(i);
+            break;
+        }
+    if (do_stack_count == DO_STACK_SIZE) signal_error("Too many nested DO or WHILE loops");
+    DoRecord r{test, nullptr, start, static_cast<uint8_t>(call_depth)};
+    r.close = is_while ? find_close(start, code_while, code_wend) : find_close(start, code_do, code_loop);
+    if (!is_while && test) {
+        uint8_t* loop_args = skip_spaces(r.close + 1);
+        for (uint8_t* p = loop_args; *p; ++p) {
+            if (*p < 0x80) continue;
+            if (*p == codes.while_) signal_error("LOOP has a WHILE test");
+            if (*p == codes.until) signal_error("LOOP has an UNTIL test");
+            break;
+        }
+    }
+    DoStack[do_stack_count++] = r;
+    if (test && !test_holds(test)) {
+        --do_stack_count;
+        next_statement = statement_end(r.close);
+    }
+}
+
+void cmd_loop() {
+    uint8_t* self = statement_arguments - 1;
+    while (*self == ' ') --self;
+    int index = -1;
+    for (int i = 0; i < do_stack_count && index < 0; ++i)
+        if (DoStack[i].close == self) index = i;
+    if (index < 0) signal_error("LOOP without a matching DO");
+
+    uint8_t* args = statement_arguments;
+    bool repeat;
+    if (DoStack[index].test) {
+        repeat = test_holds(DoStack[index].test);
+        expect_statement_end(args);
+    } else if (*args == codes.while_) {
+        repeat = test_holds(args + 1);
+    } else if (*args == codes.until) {
+        repeat = !test_holds(args + 1);
+    } else if (*args >= 0x80) {
+        signal_error("Syntax");
+    } else {
+        expect_statement_end(args);
+        repeat = true;
+    }
+    if (repeat) {
+        next_statement = DoStack[index].start;
+        return;
+    }
+    do_stack_count = index;
+}
+
+void cmd_wend() { cmd_loop(); }
+void cmd_while() { cmd_do(); }
+
+void cmd_exit_do() {
+    if (do_stack_count == 0) signal_error("No DO loop is in effect");
+    next_statement = statement_end(DoStack[--do_stack_count].close);
+    expect_statement_end(statement_arguments);
+}
+
+void cmd_exit() { cmd_exit_do(); }
+
+void continue_do_loop() {
+    if (do_stack_count == 0) signal_error("No DO loop is in effect");
+    next_statement = DoStack[do_stack_count - 1].close;
+}

@@ -1,0 +1,171 @@
+// FOR, NEXT and EXIT FOR.  The FOR statement finds its NEXT at once, so a
+// loop that must not run, EXIT FOR and CONTINUE FOR can go straight there.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "vars/vars.h"
+
+namespace {
+
+void remove_for_record(int index) {
+    for (int i = index; i + 1 < for_stack_count; ++i) ForStack[i] = ForStack[i + 1];
+    --for_stack_count;
+}
+
+// True when the name stands in the text as a whole name, case ignored.
+bool names_variable(const uint8_t* text, const uint8_t* name, size_t len) {
+    for (const uint8_t* p = text; *p; ++p) {
+        if (p > text && is_name_char(p[-1])) continue;
+        size_t i = 0;
+        while (i < len && p[i] && FOLD_TABLE[p[i]] == FOLD_TABLE[name[i]]) ++i;
+        if (i == len && !is_name_char(p[len])) return true;
+    }
+    return false;
+}
+
+uint8_t* find_matching_next(uint8_t* from, const uint8_t* name, size_t len) {
+    static const uint8_t for_code = command_code_of("For");
+    static const uint8_t next_code = command_code_of("Next");
+    int depth = 1;
+    for (uint8_t* p = from;;) {
+        p = find_next_command(p, nullptr, "No matching NEXT");
+        if (*p == for_code) ++depth;
+        else if (*p == next_code && (names_variable(p + 1, name, len) || --depth == 0)) return p;
+    }
+}
+
+// The loop is over when the variable has passed the limit in the step's direction.
+bool loop_finished(const ForRecord& r) {
+    if (r.type == TYPE_INTEGER) {
+        int64_t v = *static_cast<int64_t*>(r.variable);
+        return r.step.i >= 0 ? v > r.limit.i : v < r.limit.i;
+    }
+    double v = *static_cast<double*>(r.variable);
+    return r.step.f >= 0 ? v > r.limit.f : v < r.limit.f;
+}
+
+// Adds the step; an integer variable that would leave the 64-bit range ends
+// the loop instead of wrapping round into an endless one.
+bool step_and_test(ForRecord& r) {
+    if (r.type == TYPE_INTEGER) {
+        auto* v = static_cast<int64_t*>(r.variable);
+        int64_t sum;
+        if (__builtin_add_overflow(*v, r.step.i, &sum)) return true;
+        *v = sum;
+    } else {
+        auto* v = static_cast<double*>(r.variable);
+        *v = *v + r.step.f;
+    }
+    return loop_finished(r);
+}
+
+}  // namespace
+
+void cmd_for() {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + 16];
+    uint8_t* entry[7];
+    int count;
+    uint8_t* text = statement_arguments;
+    const char delimiters[4] = {static_cast<char>(codes.equals), static_cast<char>(codes.to),
+                                static_cast<char>(codes.step), 0};
+    split_arguments(&text, 7, buffer, entry, &count, delimiters);
+    if (count < 5 || count == 6 || entry[1][0] != codes.equals || entry[3][0] != codes.to)
+        signal_error("FOR with misplaced = or TO");
+    if (count == 7 && entry[5][0] != codes.step) signal_error("Syntax");
+
+    void* variable = locate_variable(entry[0], 0, 0);
+    const VariableEntry& v = VariableTable[found_variable];
+    if (v.type & VAR_CONSTANT) signal_error("Cannot change a constant");
+    uint8_t type = v.type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING);
+    if (type == TYPE_STRING) signal_error("Invalid variable");
+
+    for (int i = 0; i < for_stack_count; ++i)
+        if (ForStack[i].variable == variable && ForStack[i].level == call_depth) {
+            remove_for_record(i);
+            break;
+        }
+    if (for_stack_count == FOR_STACK_SIZE) signal_error("Too many nested FOR loops");
+    ForRecord& r = ForStack[for_stack_count++];
+    r.variable = variable;
+    r.type = type;
+    r.level = static_cast<uint8_t>(call_depth);
+
+    if (type == TYPE_INTEGER) {
+        *static_cast<int64_t*>(variable) = get_integer(entry[2]);
+        r.limit.i = get_integer(entry[4]);
+        r.step.i = count == 7 ? get_integer(entry[6]) : 1;
+    } else {
+        *static_cast<double*>(variable) = get_float(entry[2]);
+        r.limit.f = get_float(entry[4]);
+        r.step.f = count == 7 ? get_float(entry[6]) : 1.0;
+    }
+
+    r.body = next_statement + 1;
+    const uint8_t* name = skip_spaces(entry[0]);
+    r.next = find_matching_next(next_statement, name, std::strlen(reinterpret_cast<const char*>(name)));
+    if (loop_finished(r)) {
+        next_statement = statement_end(r.next);
+        --for_stack_count;
+    }
+}
+
+void cmd_next() {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + 128];
+    uint8_t* entry[100];
+    int count;
+    uint8_t* text = statement_arguments;
+    split_arguments(&text, 100, buffer, entry, &count, ",");
+    void* listed[50];
+    int names = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i % 2) {
+            if (entry[i][0] != ',' || entry[i][1] != 0) signal_error("Syntax");
+            continue;
+        }
+        listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0);
+    }
+    uint8_t* self = statement_arguments - 1;
+    while (*self == ' ') --self;  // back to this NEXT's command code
+
+    for (;;) {
+        int chosen = -1;
+        if (names) {
+            for (int i = for_stack_count - 1; i >= 0 && chosen < 0; --i)
+                for (int k = 0; k < names; ++k)
+                    if (ForStack[i].variable == listed[k]) chosen = i;
+        } else {
+            for (int i = 0; i < for_stack_count && chosen < 0; ++i)
+                if (ForStack[i].next == self) chosen = i;
+        }
+        if (chosen < 0) signal_error("Cannot find a matching FOR");
+        ForRecord& r = ForStack[chosen];
+        if (!step_and_test(r)) {
+            next_statement = r.body;
+            return;
+        }
+        void* finished = r.variable;
+        remove_for_record(chosen);
+        int kept = 0;
+        for (int k = 0; k < names; ++k)
+            if (listed[k] != finished) listed[kept++] = listed[k];
+        if (kept == 0) return;
+        names = kept;
+    }
+}
+
+void cmd_exit_for() {
+    if (for_stack_count == 0) signal_error("No FOR loop is in effect");
+    next_statement = statement_end(ForStack[--for_stack_count].next);
+    expect_statement_end(statement_arguments);
+}
+
+void continue_for_loop() {
+    if (for_stack_count == 0) signal_error("No FOR loop is in effect");
+    next_statement = ForStack[for_stack_count - 1].next;
+}

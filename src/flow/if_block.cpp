@@ -1,0 +1,176 @@
+// IF in its one-line and block forms, ELSEIF, ELSE and ENDIF.  Blocks are not
+// recorded: a branch that must be skipped is found by scanning forward.
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+
+namespace {
+
+constexpr int MAX_IF_ENTRIES = 20;
+
+struct IfParts {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_IF_ENTRIES + 8];
+    uint8_t* entry[MAX_IF_ENTRIES];
+    int count;
+};
+
+bool is_separator(const uint8_t* entry, uint8_t code) { return entry[0] == code && entry[1] == 0; }
+
+void split_if(IfParts& parts, uint8_t* text, uint8_t first_separator) {
+    const char delimiters[3] = {static_cast<char>(first_separator), static_cast<char>(codes.else_), 0};
+    split_arguments(&text, MAX_IF_ENTRIES, parts.buffer, parts.entry, &parts.count, delimiters);
+}
+
+// The first occurrence of a keyword token in a statement's stored text.
+uint8_t* find_token(uint8_t* p, uint8_t code) {
+    for (; *p; ++p)
+        if (*p == code) return p;
+    return nullptr;
+}
+
+// An IF statement (its command code at p) opens a block when its first THEN,
+// or its GOTO when it has no THEN, is followed by nothing but a comment.
+bool opens_block(uint8_t* p) {
+    uint8_t* keyword = find_token(p, codes.then_);
+    if (!keyword) keyword = find_token(p, codes.goto_);
+    if (!keyword) return false;
+    uint8_t* rest = skip_spaces(keyword + 1);
+    return *rest == 0 || *rest == '\'';
+}
+
+bool is_end_if(uint8_t code) { return code == codes.cmd_endif || code == codes.cmd_end_if; }
+bool is_else_if(uint8_t code) { return code == codes.cmd_elseif || code == codes.cmd_else_if; }
+
+void jump_to_line_number(uint8_t* text) {
+    int64_t number = get_integer(text);
+    next_statement = locate_line_number(number < 0 || number > 0xFFFF ? -1 : static_cast<int>(number), true);
+}
+
+// The then-part of a one-line IF with ELSE: one statement, run here.
+void run_then_part(uint8_t* text) {
+    check_break();
+    text = skip_spaces(text);
+    const KeywordEntry* row = command_row(*text);
+    if (row && (row->type & KIND_STATEMENT)) {
+        uint8_t code = *text;
+        if (code == command_code_of("While") || code == command_code_of("Do") || code == command_code_of("For"))
+            signal_error("Invalid inside THEN ... ELSE");
+        current_command_code = code;
+        statement_arguments = skip_spaces(text + 1);
+        row->handler();
+    } else if (is_name_start(*text)) {
+        int routine = lookup_routine(text, ROUTINE_SUB);
+        if (routine < 0) signal_error("Unknown command");
+        call_user_sub(text, routine);
+    } else {
+        signal_error("Invalid character");
+    }
+    release_temp();
+}
+
+// Scans for the ELSE, ELSEIF or ENDIF that ends a false block.  Returns the
+// ELSEIF command code to be tested next, or null when execution continues
+// after an ELSE or ENDIF (next_statement and current_line already set).
+uint8_t* skip_false_block(uint8_t* from) {
+    int depth = 1;
+    uint8_t* line = current_line;
+    for (uint8_t* p = from;;) {
+        p = find_next_command(p, &line, "No matching ENDIF");
+        uint8_t code = *p;
+        if (code == codes.cmd_if) {
+            if (opens_block(p)) ++depth;
+        } else if (depth == 1 && code == codes.cmd_else) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return nullptr;
+        } else if (depth == 1 && is_else_if(code)) {
+            current_line = line;
+            return p;
+        } else if (is_end_if(code) && --depth == 0) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return nullptr;
+        }
+    }
+}
+
+void if_statement(uint8_t* arguments, bool elseif_mode) {
+    for (;;) {
+        IfParts parts;
+        split_if(parts, arguments, codes.then_);
+        uint8_t separator = codes.then_;
+        if (elseif_mode) {
+            if (parts.count > 2) signal_error("Unexpected text");
+            if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) signal_error("IF without THEN");
+        } else if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) {
+            split_if(parts, arguments, codes.goto_);
+            separator = codes.goto_;
+            if (parts.count < 2 || !is_separator(parts.entry[1], codes.goto_)) signal_error("IF without THEN");
+        }
+        int count = parts.count;
+        if (count >= 3 && parts.entry[2][0] == codes.cmd_if) {
+            count = 3;
+        } else if (count >= 5 && parts.entry[4][0] == codes.cmd_if) {
+            count = 5;
+            if (!is_separator(parts.entry[3], codes.else_)) signal_error("Syntax");
+        } else if (count == 4 || count > 5 || (count == 5 && !is_separator(parts.entry[3], codes.else_))) {
+            signal_error("Syntax");
+        }
+
+        bool condition = get_float(parts.entry[0]) != 0;
+        if (condition) {
+            if (count == 2) return;
+            uint8_t* then_part = skip_spaces(parts.entry[2]);
+            if (separator == codes.goto_) next_statement = find_jump_target(then_part);
+            else if (is_digit(*then_part)) jump_to_line_number(then_part);
+            else if (count == 5) run_then_part(then_part);
+            else next_statement = find_token(arguments, codes.then_) + 1;
+            return;
+        }
+        if (count == 5) {
+            uint8_t* else_part = skip_spaces(parts.entry[4]);
+            if (is_digit(*else_part)) jump_to_line_number(else_part);
+            else next_statement = find_token(arguments, codes.else_) + 1;
+            return;
+        }
+        if (count == 3) {
+            next_statement = rest_of_line_skipped(arguments);
+            return;
+        }
+        uint8_t* elseif = skip_false_block(next_statement);
+        if (!elseif) return;
+        arguments = skip_spaces(elseif + 1);
+        if (*arguments == 0) signal_error("Syntax");
+        next_statement = statement_end(elseif);
+        elseif_mode = true;
+    }
+}
+
+}  // namespace
+
+void cmd_if() { if_statement(statement_arguments, false); }
+
+// ELSE, ELSEIF and ELSE IF reached by running into them: the branch before
+// was taken, so the rest of the block is skipped up to its ENDIF.
+void cmd_else() {
+    if (current_command_code == codes.cmd_else) expect_statement_end(statement_arguments);
+    int depth = 1;
+    uint8_t* line = current_line;
+    for (uint8_t* p = next_statement;;) {
+        p = find_next_command(p, &line, "No matching ENDIF");
+        if (*p == codes.cmd_if && opens_block(p)) ++depth;
+        else if (is_end_if(*p) && --depth == 0) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return;
+        }
+    }
+}
+
+void cmd_elseif() { cmd_else(); }
