@@ -1,0 +1,36 @@
+// Releasing variables when a call level ends, or all of them on CLEAR, RUN and
+// the other resets.  Entries are marked free in place; the table only shrinks
+// from its end, and free entries inside it are reused by later look-ups.
+#include "core/engine.h"
+#include "core/keywords.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+#include "vars/vars.h"
+
+// A reference borrows another variable's storage (a parameter, a STATIC's
+// visible name, a FUNCTION's string result), so only the owner frees it.
+static bool owns_storage(const VariableEntry& e) {
+    if (e.type & VAR_REFERENCE) return false;
+    return (e.type & TYPE_STRING) || e.bounds[0] != 0;
+}
+
+void release_variables(int level) {
+    for (int i = 0; i < variable_count; ++i) {
+        VariableEntry& e = VariableTable[i];
+        if (e.type == 0 || (level != 0 && e.level < level)) continue;
+        if (owns_storage(e)) heap_free(e.value.storage);
+        e.type = 0;
+        e.name[0] = 0;
+        e.bounds[0] = 0;
+        e.level = 0;
+        if (i == variable_count - 1) --variable_count;
+    }
+    cut_loop_stacks(level);
+    if (level != 0) return;
+    empty_loop_stacks();
+    call_depth = 0;
+    release_temp();
+    variable_count = 0;
+    option_base = 0;
+    dim_used = false;
+}

@@ -1,0 +1,308 @@
+// The variable table and its one look-up routine.
+//
+// Every statement and the evaluator reach variables through locate_variable,
+// so the scalar path stays a plain scan: the name is read into a local
+// buffer, the used part of the table is walked comparing the first character
+// before the rest, and a float or integer scalar never touches the heap.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+#include "vars/name_scan.h"
+#include "vars/vars.h"
+
+VariableEntry VariableTable[MAX_VARIABLES];
+int variable_count;
+int found_variable;
+int option_base;
+bool option_explicit;
+uint8_t option_default_type = TYPE_FLOAT;
+bool dim_used;
+
+namespace {
+
+constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
+// A string subscript makes the count one more than any array can have, so an
+// existing array never matches it.
+constexpr int STRING_SUBSCRIPT_COUNT = MAX_DIMENSIONS + 1;
+// The split list of a subscript text: at most seven subscripts and their commas.
+constexpr int MAX_SUBSCRIPT_ENTRIES = 16;
+constexpr int16_t MAX_BOUND = 32767;
+// Levels live in one byte; a level of 0 would make a local global.
+constexpr int MAX_LOCAL_LEVEL = 255;
+
+// Everything read from the reference text before the table is searched.
+// Subscripts are evaluated first, and evaluating them may look up (or create)
+// other variables, so nothing here points into the table.
+struct Reference {
+    char name[MAX_NAME_LENGTH + 1];
+    int length;
+    uint8_t suffix;        // type of the suffix, 0 without one
+    bool brackets;         // "(" followed the name
+    bool whole_array;      // "()" accepted as the whole array
+    int count;             // subscripts given
+    int64_t subscripts[MAX_DIMENSIONS];
+    uint8_t* end;          // after the name, suffix and brackets
+};
+
+struct SearchResult {
+    int match;      // entry of this level (or a global at level 0)
+    int global;     // a global of that name seen from inside a call
+    int free_slot;  // last free entry passed
+};
+
+uint8_t type_of_suffix(uint8_t c) {
+    switch (c) {
+        case '$': return TYPE_STRING;
+        case '%': return TYPE_INTEGER;
+        case '!': return TYPE_FLOAT;
+        default: return 0;
+    }
+}
+
+uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c; }
+
+uint8_t* read_name(uint8_t* p, Reference& ref) {
+    p = skip_spaces(p);
+    if (!is_name_start(*p)) signal_error("Variable name");
+    int n = 0;
+    for (; is_name_char(*p); ++p) {
+        if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
+        ref.name[n++] = static_cast<char>(to_capital(*p));
+    }
+    ref.name[n] = 0;
+    ref.length = n;
+    ref.suffix = type_of_suffix(*p);
+    if (ref.suffix) ++p;
+    return p;
+}
+
+// Splits and evaluates the bracketed subscripts at `open`.  Kept apart so the
+// scalar path does not carry the split buffers.
+[[gnu::noinline]] void read_subscripts(uint8_t* open, Reference& ref) {
+    uint8_t* end = find_list_end(open);
+    // A copy of the text plus one terminator per entry; a tokenised line is
+    // never longer than the token buffer.
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_SUBSCRIPT_ENTRIES + 8];
+    if (end && static_cast<size_t>(end - open) >= TOKEN_BUFFER_SIZE) signal_error("Syntax");
+    uint8_t* entries[MAX_SUBSCRIPT_ENTRIES];
+    int count = 0;
+    uint8_t* text = open;
+    split_arguments(&text, MAX_SUBSCRIPT_ENTRIES, buffer, entries, &count, "(,");
+    if (!end) signal_error("Expected closing bracket");  // the splitter reports it first
+    ref.end = end;
+    if (count % 2 == 0 || (count + 1) / 2 > MAX_DIMENSIONS) signal_error("Dimensions");
+    ref.count = (count + 1) / 2;
+    for (int k = 0; k < ref.count; ++k) {
+        double f = 0;
+        int64_t i = 0;
+        CountedString* s = nullptr;
+        uint8_t type = 0;
+        evaluate_expression(entries[2 * k], &f, &i, &s, &type, false);
+        if (type & TYPE_STRING) {
+            ref.count = STRING_SUBSCRIPT_COUNT;
+            return;
+        }
+        int64_t value = (type & TYPE_FLOAT) ? float_to_int32(f) : i;
+        if (value < option_base) signal_error("Dimensions");
+        ref.subscripts[k] = value;
+    }
+}
+
+void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref) {
+    uint8_t* p = read_name(text, ref);
+    ref.brackets = false;
+    ref.whole_array = false;
+    ref.count = 0;
+    ref.end = p;
+    // An explicit type without VAR_TYPED is only the statement's default; a
+    // suffix overrides it, so DIM A$ works under any OPTION DEFAULT.
+    if (ref.suffix && (explicit_type & VAR_TYPED) && (explicit_type & TYPE_BITS) != ref.suffix)
+        signal_error("Conflicting variable type");
+    if (!ref.suffix && (options & LOOKUP_DECLARE) && option_default_type == 0 && !(explicit_type & TYPE_BITS))
+        signal_error("Variable type not specified");
+    if (*p != '(') return;
+    ref.brackets = true;
+    if (options & LOOKUP_WHOLE_ARRAY) {
+        uint8_t* q = skip_spaces(p + 1);
+        if (*q == ')') {
+            ref.whole_array = true;
+            ref.end = q + 1;
+            return;
+        }
+    }
+    read_subscripts(p, ref);
+}
+
+bool same_name(const VariableEntry& e, const Reference& ref) {
+    return std::memcmp(e.name, ref.name, ref.length) == 0 &&
+           (ref.length == MAX_NAME_LENGTH || e.name[ref.length] == 0);
+}
+
+SearchResult search_table(const Reference& ref) {
+    SearchResult r{-1, -1, -1};
+    const char first = ref.name[0];
+    for (int i = 0; i < variable_count; ++i) {
+        const VariableEntry& e = VariableTable[i];
+        if (e.type == 0) {
+            r.free_slot = i;
+            continue;
+        }
+        if (e.name[0] != first || !same_name(e, ref)) continue;
+        if (e.level == 0) {
+            if (call_depth == 0) {
+                r.match = i;
+                return r;
+            }
+            if (r.global < 0) r.global = i;
+        } else if (e.level == call_depth) {
+            r.match = i;
+            return r;
+        }
+    }
+    return r;
+}
+
+int bound_count(const VariableEntry& e) {
+    int n = 0;
+    while (n < MAX_DIMENSIONS && e.bounds[n] != 0) ++n;
+    return n;
+}
+
+void* existing_variable(int index, const Reference& ref, unsigned options) {
+    found_variable = index;
+    VariableEntry& e = VariableTable[index];
+    int bounds = bound_count(e);
+    if (ref.whole_array ? bounds == 0 : bounds != ref.count) signal_error("Array dimensions");
+    if (ref.suffix ? !(e.type & ref.suffix) : !(e.type & (VAR_TYPED | option_default_type)))
+        signal_error("$ already declared", e.name);
+    if (ref.count == 0 || ref.whole_array) {
+        if (ref.whole_array || (e.type & (TYPE_STRING | VAR_REFERENCE))) return e.value.storage;
+        return &e.value;
+    }
+    if (options & LOOKUP_DECLARE) signal_error("Cannot re dimension array");
+    // The first subscript varies fastest.
+    int64_t element = 0;
+    for (int k = ref.count - 1; k >= 0; --k) {
+        int64_t s = ref.subscripts[k];
+        if (s < option_base || s > e.bounds[k]) signal_error("Index out of bounds");
+        element = element * (e.bounds[k] - option_base + 1) + (s - option_base);
+    }
+    size_t size = (e.type & TYPE_STRING) ? e.max_length + 1u : 8u;
+    return e.value.storage + element * size;
+}
+
+bool ends_string_declaration(uint8_t c) {
+    return c == 0 || c == ',' || c == '\'' || c == codes.equals || c == codes.as || c == codes.to ||
+           c == codes.step || c == codes.then_ || c == codes.else_;
+}
+
+// LENGTH after a declared string; anything else there must end the reference.
+uint8_t read_max_length(const Reference& ref) {
+    if (uint8_t* rest = match_word(ref.end, "LENGTH"))
+        return static_cast<uint8_t>(get_integer_in_range(rest, 1, MAX_STRING_LENGTH));
+    if (!ends_string_declaration(*skip_spaces(ref.end))) signal_error("Unexpected text: $", ref.name);
+    return MAX_STRING_LENGTH;
+}
+
+int take_slot(int free_slot) {
+    if (free_slot >= 0) return free_slot;
+    check_variable_space((variable_count + 1) * VARIABLE_ENTRY_SIZE);
+    if (variable_count >= MAX_VARIABLES) signal_error("Not enough memory");
+    VariableTable[variable_count].type = 0;
+    return variable_count++;
+}
+
+// Bytes of storage for a string or an array; saturates so that absurd bounds
+// end in "Not enough memory" instead of a wrapped size.
+size_t storage_size(const int16_t* bounds, int count, size_t element_size) {
+    size_t total = element_size;
+    for (int k = 0; k < count; ++k) {
+        total *= static_cast<size_t>(bounds[k] - option_base + 1);
+        if (total > HEAP_SIZE) return HEAP_SIZE + 1;
+    }
+    return total;
+}
+
+void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type, SearchResult search) {
+    const bool declaring = options & LOOKUP_DECLARE;
+    if (options & LOOKUP_MUST_EXIST) signal_error("Cannot find $", ref.name);
+    if (options & LOOKUP_FIND_ONLY) return nullptr;
+    if (!declaring && (option_explicit || ref.brackets)) signal_error("$ is not declared", ref.name);
+    uint8_t type = ref.suffix ? ref.suffix : (explicit_type & TYPE_BITS) ? (explicit_type & TYPE_BITS)
+                                                                       : option_default_type;
+    if (type == 0) signal_error("Variable type not specified");
+    type |= explicit_type & (VAR_TYPED | VAR_CONSTANT);
+    if (!(options & LOOKUP_NO_NAME_CHECK) && routine_name_exists(ref.name))
+        signal_error("A sub/fun has the same name: $", ref.name);
+    const bool local = options & LOOKUP_LOCAL;
+    if (local && call_depth > MAX_LOCAL_LEVEL) signal_error("Not enough memory");
+
+    uint8_t max_length = MAX_STRING_LENGTH;
+    if (declaring && (type & TYPE_STRING)) {
+        max_length = read_max_length(ref);
+        // The LENGTH expression may have created variables (even this name),
+        // so the free slot found before it may be gone.
+        search = search_table(ref);
+        if (search.match >= 0 || (!local && search.global >= 0)) signal_error("$ already declared", ref.name);
+    }
+
+    int16_t bounds[8] = {};
+    const bool owns_storage = !ref.whole_array && (ref.count > 0 || (type & TYPE_STRING));
+    if (owns_storage) {
+        if (ref.count > MAX_DIMENSIONS) signal_error("Dimensions");
+        for (int k = 0; k < ref.count; ++k) {
+            if (ref.subscripts[k] <= option_base || ref.subscripts[k] > MAX_BOUND) signal_error("Dimensions");
+            bounds[k] = static_cast<int16_t>(ref.subscripts[k]);
+        }
+    }
+
+    // The slot stays free until the storage is in hand, so a failed
+    // allocation leaves no half-made variable behind.
+    int index = take_slot(search.free_slot);
+    uint8_t* storage = nullptr;
+    if (owns_storage)
+        storage = heap_alloc(storage_size(bounds, ref.count, (type & TYPE_STRING) ? max_length + 1u : 8u));
+
+    VariableEntry& e = VariableTable[index];
+    std::memset(&e, 0, sizeof e);
+    std::memcpy(e.name, ref.name, ref.length);
+    e.type = type;
+    e.level = local ? static_cast<uint8_t>(call_depth) : 0;
+    e.max_length = max_length;
+    std::memcpy(e.bounds, bounds, sizeof bounds);
+    found_variable = index;
+    if (ref.whole_array) {
+        e.bounds[0] = -1;  // the caller supplies the argument's bounds and storage
+        return nullptr;
+    }
+    if (!owns_storage) return &e.value;
+    e.value.storage = storage;
+    if (ref.count > 0 && declaring) dim_used = true;
+    return storage;
+}
+
+}  // namespace
+
+void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
+    Reference ref;
+    read_reference(text, options, explicit_type, ref);
+    SearchResult search = search_table(ref);
+    if (options & LOOKUP_LOCAL) {
+        // A global of the same name does not matter: the new local hides it.
+        if (search.match >= 0) signal_error("$ already declared", ref.name);
+        return new_variable(ref, options, explicit_type, search);
+    }
+    if (options & LOOKUP_DECLARE) {
+        if (search.match >= 0 || search.global >= 0) signal_error("$ already declared", ref.name);
+        return new_variable(ref, options, explicit_type, search);
+    }
+    int index = search.match >= 0 ? search.match : search.global;
+    if (index >= 0) return existing_variable(index, ref, options);
+    return new_variable(ref, options, explicit_type, search);
+}
