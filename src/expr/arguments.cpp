@@ -1,0 +1,102 @@
+// split_arguments: cuts a command's argument text into entries that
+// alternate argument, delimiter, argument..., keeping every delimiter as an
+// entry of its own so the command can tell which one separated two
+// arguments and where an argument was left out.
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+
+namespace {
+
+// Output state: the entries made so far and where the next byte goes.
+struct Splitter {
+    uint8_t* out;
+    uint8_t** entries;
+    int count;
+    int max_entries;
+    bool open;  // an argument entry is being filled
+
+    void start_entry() {
+        if (count >= max_entries) signal_error("Syntax");
+        entries[count++] = out;
+    }
+    // Ends the open argument: trailing spaces are not part of it.
+    void close_entry() {
+        while (out > entries[count - 1] && out[-1] == ' ') --out;
+        *out++ = 0;
+        open = false;
+    }
+    void add_single(uint8_t byte) {
+        start_entry();
+        if (byte) *out++ = byte;
+        *out++ = 0;
+    }
+};
+
+inline bool is_function_token(uint8_t byte) {
+    const KeywordEntry* row = token_row(byte);
+    return row && (row->type & KIND_FUNCTION);
+}
+
+}  // namespace
+
+void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
+                     const char* delimiters) {
+    uint8_t* p = skip_spaces(*text);
+    const char* delims = delimiters;
+    bool bracketed = false;
+    if (*delims == '(') {
+        if (*p != '(') signal_error("Syntax");
+        ++p, ++delims;
+        bracketed = true;
+    }
+    Splitter out{buffer, entries, 0, max_entries, false};
+    // After Then or Else comes a command code, which shares its byte values
+    // with TokenTable codes: it must not be read as a delimiter or function.
+    bool after_then_else = false;
+
+    while (*p && *p != '\'' && !(bracketed && *p == ')')) {
+        uint8_t c = *p;
+        bool is_delimiter = !after_then_else && std::strchr(delims, c) != nullptr;
+        bool then_or_else = c == codes.then_ || c == codes.else_;
+        if (then_or_else) after_then_else = true;
+
+        if (is_delimiter) {
+            if (out.open) out.close_entry();
+            else if (out.count > 0) out.add_single(0);  // an argument left out
+            out.add_single(c);
+            ++p;
+            continue;
+        }
+        if (c == ' ' && !out.open) {
+            ++p;
+            continue;
+        }
+        if (!out.open) {
+            out.start_entry();
+            out.open = true;
+        }
+        if (c == '(' || (!after_then_else && is_function_token(c))) {
+            uint8_t* close = find_closing_bracket(p);
+            size_t n = static_cast<size_t>(close + 1 - p);
+            std::memcpy(out.out, p, n);
+            out.out += n, p += n;
+        } else if (c == '"') {
+            *out.out++ = *p++;
+            while (*p && *p != '"') *out.out++ = *p++;
+            if (!*p) signal_error("Syntax");
+            *out.out++ = *p++;
+        } else {
+            *out.out++ = *p++;
+            // Spaces and the Then or Else itself do not yet end the protection
+            // of the command byte that follows them.
+            if (c != ' ' && !then_or_else) after_then_else = false;
+        }
+    }
+    if (bracketed && *p != ')') signal_error("Syntax");
+    if (out.open) out.close_entry();
+    *count = out.count;
+}

@@ -1,0 +1,401 @@
+// The expression evaluator: operands, prefix operators and precedence
+// climbing over tokenised text, plus the typed entry points every command
+// uses to read its arguments.
+//
+// It recurses on the C++ stack (brackets, prefixes, function arguments, user
+// FUNCTIONs), so every frame holds only a small Value and a few pointers, and
+// nothing here touches the C++ heap: strings live in temporary blocks.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+#include "vars/vars.h"
+
+EvalRegisters regs;
+
+namespace {
+
+// A value in transit; only the slot named by `type` is meaningful.
+struct Value {
+    double f;
+    int64_t i;
+    CountedString* s;
+    uint8_t type;
+};
+
+constexpr uint8_t VALUE_TYPES = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
+constexpr uint8_t NUMERIC_TYPES = TYPE_FLOAT | TYPE_INTEGER;
+
+// The row of a TokenTable code that carries `handler`, or null for any other byte.
+inline bool row_has_handler(uint8_t byte, Handler handler) {
+    const KeywordEntry* row = token_row(byte);
+    return row && row->handler == handler;
+}
+
+inline bool is_function_token(uint8_t byte) {
+    const KeywordEntry* row = token_row(byte);
+    return row && (row->type & KIND_FUNCTION);
+}
+
+uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op);
+
+// A string where a number must be: "Expected a number".
+void require_number(const Value* v) {
+    if (v->type == TYPE_STRING) signal_error("Expected a number");
+}
+
+void apply_not(Value* v) {
+    require_number(v);
+    if (v->type == TYPE_FLOAT) v->f = v->f == 0.0 ? 1.0 : 0.0;
+    else v->i = v->i == 0 ? 1 : 0;
+}
+
+void apply_negation(Value* v) {
+    require_number(v);
+    if (v->type == TYPE_FLOAT) v->f = -v->f;  // flips the sign bit, so -0 exists
+    else v->i = static_cast<int64_t>(0 - static_cast<uint64_t>(v->i));
+}
+
+// A built-in function or system value: its arguments are copied into a
+// block of their own, because the handler evaluates them with the same
+// registers the caller is using.
+uint8_t* call_function(uint8_t* p, Value* v) {
+    const KeywordEntry* row = token_row(*p);
+    if (row->type & KIND_FUNCTION) {
+        uint8_t* close = find_closing_bracket(p);
+        size_t length = static_cast<size_t>(close - (p + 1));
+        // A tokenised line is shorter than this, so it only guards the block.
+        if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
+        uint8_t* args = alloc_temp_string();
+        std::memcpy(args, p + 1, length);
+        regs.func_args = args;
+        p = close + 1;
+    } else {
+        p = p + 1;
+    }
+    uint8_t allowed = row->type & VALUE_TYPES;
+    regs.result_type = allowed;
+    row->handler();
+    if (!(regs.result_type & allowed)) signal_error("Internal fault (sorry)");
+    v->type = regs.result_type;
+    v->f = regs.result_float;
+    v->i = regs.result_integer;
+    v->s = regs.result_string;
+    return p;
+}
+
+uint8_t* bracketed(uint8_t* p, Value* v) {
+    v->type = 0;
+    p = skip_spaces(evaluate_expression(p + 1, &v->f, &v->i, &v->s, &v->type, true));
+    if (*p != ')') signal_error("No closing bracket");
+    return p + 1;
+}
+
+// A name: a user FUNCTION call when one of that name exists and a bracket
+// follows, otherwise a variable or an array element.
+uint8_t* name_operand(uint8_t* p, Value* v) {
+    uint8_t* end = p;
+    while (is_name_char(*end)) ++end;
+    if (*end == '$' || *end == '%' || *end == '!') ++end;
+    if (*end == '(') {
+        int routine = lookup_routine(p, ROUTINE_FUNCTION);
+        if (routine >= 0) {
+            uint8_t* saved_line = current_line;
+            uint8_t* after = call_user_function(p, routine, &v->f, &v->i, &v->s, &v->type);
+            current_line = saved_line;
+            return after;
+        }
+    }
+    uint8_t* value = static_cast<uint8_t*>(locate_variable(p, 0, 0));
+    v->type = VariableTable[found_variable].type & VALUE_TYPES;
+    if (v->type == TYPE_STRING) v->s = value;
+    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
+    else std::memcpy(&v->f, value, sizeof v->f);
+    return skip_variable_reference(p);
+}
+
+uint8_t* string_literal(uint8_t* p, Value* v) {
+    uint8_t* start = ++p;
+    while (*p && *p != '"') ++p;  // the tokeniser always supplies the closing quote
+    size_t length = static_cast<size_t>(p - start);
+    if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
+    uint8_t* block = alloc_temp_string();
+    std::memcpy(block, start, length);
+    to_counted_string(block);
+    v->s = block;
+    v->type = TYPE_STRING;
+    return *p ? p + 1 : p;
+}
+
+int digit_in_base(uint8_t c, int shift) {
+    int d;
+    if (is_digit(c)) d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return -1;
+    return d < (1 << shift) ? d : -1;
+}
+
+// &H, &O and &B: bits shifted out of the top are dropped without an error.
+uint8_t* based_literal(uint8_t* p, Value* v) {
+    int shift;
+    switch (FOLD_TABLE[p[1]]) {
+        case 'h': shift = 4; break;
+        case 'o': shift = 3; break;
+        case 'b': shift = 1; break;
+        default: signal_error("Type prefix");
+    }
+    p += 2;
+    uint64_t value = 0;
+    for (int d; (d = digit_in_base(*p, shift)) >= 0; ++p) value = (value << shift) | static_cast<uint64_t>(d);
+    v->i = static_cast<int64_t>(value);
+    v->type = TYPE_INTEGER;
+    return p;
+}
+
+// Base-10 integer of the longest prefix of `text` that is one, taking the
+// nearest 64-bit limit when the value lies outside.
+int64_t decimal_integer(const char* text) {
+    bool negative = *text == '-';
+    if (*text == '+' || *text == '-') ++text;
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    uint64_t value = 0;
+    for (; is_digit(*text); ++text) {
+        uint64_t d = static_cast<uint64_t>(*text - '0');
+        if (value > (limit - d) / 10) {
+            value = limit;
+            break;
+        }
+        value = value * 10 + d;
+    }
+    return negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+}
+
+inline bool is_number_char(uint8_t c) {
+    return is_digit(c) || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-';
+}
+
+uint8_t* decimal_literal(uint8_t* p, Value* v) {
+    char text[NUMBER_LITERAL_MAX + 1];
+    int n = 0;
+    if (*p == '+' || *p == '-') text[n++] = static_cast<char>(*p++);
+    bool is_float = false;
+    while (n < NUMBER_LITERAL_MAX && is_number_char(*p)) {
+        if (*p == '.' || *p == 'E' || *p == 'e') is_float = true;
+        text[n++] = static_cast<char>(*p++);
+    }
+    text[n] = 0;
+    if (is_float) {
+        // The interpreter never changes the C locale, so '.' is the decimal
+        // point here; the text holds only digits, '.', exponent letters and
+        // signs, so strtod takes the longest numeric prefix and nothing more.
+        v->f = std::strtod(text, nullptr);
+        v->type = TYPE_FLOAT;
+    } else {
+        v->i = decimal_integer(text);
+        v->type = TYPE_INTEGER;
+    }
+    return p;
+}
+
+// The operand at p, and the operator that follows it (0 when none).
+uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
+    p = skip_spaces(p);
+    uint8_t c = *p;
+    if (row_has_handler(c, op_not)) {
+        p = get_operand(p + 1, v, next_op);
+        apply_not(v);
+        return p;
+    }
+    if (row_has_handler(c, op_subtract)) {
+        p = get_operand(p + 1, v, next_op);
+        apply_negation(v);
+        return p;
+    }
+    if (row_has_handler(c, op_add)) {
+        // A leading + is a sign that leaves any numeric operand as it is.
+        p = get_operand(p + 1, v, next_op);
+        require_number(v);
+        return p;
+    }
+    const KeywordEntry* row = token_row(c);
+    if (row && (row->type & (KIND_FUNCTION | KIND_NOARG_FUNCTION))) p = call_function(p, v);
+    else if (c == '(') p = bracketed(p, v);
+    else if (is_name_start(c)) p = name_operand(p, v);
+    else if (c == '"') p = string_literal(p, v);
+    else if (c == '&') p = based_literal(p, v);
+    else if (is_digit(c) || c == '.' || c == '+' || c == '-') p = decimal_literal(p, v);
+    else signal_error("Syntax");
+
+    p = skip_spaces(p);
+    const KeywordEntry* op = token_row(*p);
+    if (op && (op->type & KIND_OPERATOR)) {
+        *next_op = *p;
+        return p + 1;
+    }
+    *next_op = 0;
+    return p;
+}
+
+void promote(Value* v, bool to_float, bool to_integer) {
+    if (to_float && v->type == TYPE_INTEGER) v->f = static_cast<double>(v->i), v->type = TYPE_FLOAT;
+    if (to_integer && v->type == TYPE_FLOAT) v->i = float_to_integer(v->f), v->type = TYPE_INTEGER;
+}
+
+// Promotes the operands as the operator's row asks and runs its handler;
+// the result replaces `left`.
+void combine(Value* left, uint8_t op, Value* right) {
+    const KeywordEntry* row = token_row(op);
+    if ((left->type == TYPE_STRING) != (right->type == TYPE_STRING))
+        signal_error("Incompatible types in expression");
+    uint8_t type = left->type;
+    if (type != TYPE_STRING) {
+        uint8_t accepts = row->type & NUMERIC_TYPES;
+        bool to_float = accepts == TYPE_FLOAT || (accepts == NUMERIC_TYPES && left->type != right->type);
+        bool to_integer = accepts == TYPE_INTEGER;
+        promote(left, to_float, to_integer);
+        promote(right, to_float, to_integer);
+        type = left->type;
+    }
+    if (!(row->type & KIND_OPERATOR) || !(row->type & type)) signal_error("Invalid operator");
+    regs.left_float = left->f, regs.right_float = right->f;
+    regs.left_integer = left->i, regs.right_integer = right->i;
+    regs.left_string = left->s, regs.right_string = right->s;
+    regs.result_type = type;
+    row->handler();
+    left->type = regs.result_type;
+    left->f = regs.result_float;
+    left->i = regs.result_integer;
+    left->s = regs.result_string;
+}
+
+// Precedence climbing: operators that bind tighter than `*op` (a smaller
+// number) are applied to the right operand first; equal ones group left.
+uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op) {
+    Value right{};
+    uint8_t next;
+    p = get_operand(p, &right, &next);
+    while (next && token_row(next)->precedence < token_row(*op)->precedence) p = apply_operator(p, &right, &next);
+    combine(left, *op, &right);
+    *op = next;
+    return p;
+}
+
+}  // namespace
+
+uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
+                             bool stop_early) {
+    Value v{};
+    uint8_t op;
+    uint8_t* p = get_operand(text, &v, &op);
+    while (op) p = apply_operator(p, &v, &op);
+
+    uint8_t wanted = *type;
+    if ((wanted & NUMERIC_TYPES) && v.type == TYPE_STRING) signal_error("Expected a number");
+    if ((wanted & TYPE_STRING) && (v.type & NUMERIC_TYPES)) signal_error("Expected a string");
+    if ((wanted & TYPE_FLOAT) && v.type == TYPE_INTEGER) v.f = static_cast<double>(v.i);
+    if ((wanted & TYPE_INTEGER) && v.type == TYPE_FLOAT) v.i = float_to_integer(v.f);
+    *f = v.f;
+    *i = v.i;
+    *s = v.s;
+    *type = v.type;
+
+    if (!stop_early) {
+        p = skip_spaces(p);
+        if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
+    }
+    return p;
+}
+
+// The fixed slots evaluate_value hands out; valid until the next evaluation.
+static double value_float;
+static int64_t value_integer;
+static CountedString* value_string;
+
+void* evaluate_value(uint8_t* text, uint8_t* type) {
+    evaluate_expression(text, &value_float, &value_integer, &value_string, type, false);
+    if (*type & TYPE_INTEGER) return &value_integer;
+    if (*type & TYPE_FLOAT) return &value_float;
+    if (*type & TYPE_STRING) return value_string;
+    signal_error("Internal fault (sorry)");
+}
+
+double get_float(uint8_t* text) {
+    double f;
+    int64_t i;
+    CountedString* s;
+    uint8_t type = TYPE_FLOAT;
+    evaluate_expression(text, &f, &i, &s, &type, false);
+    return f;
+}
+
+int64_t get_integer(uint8_t* text) {
+    double f;
+    int64_t i;
+    CountedString* s;
+    uint8_t type = TYPE_INTEGER;
+    evaluate_expression(text, &f, &i, &s, &type, false);
+    return i;
+}
+
+int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) {
+    int64_t value = get_integer(text);
+    if (value < min || value > max) signal_error("% is invalid (valid is % to %)", value, min, max);
+    return static_cast<int32_t>(value);
+}
+
+CountedString* get_string(uint8_t* text) {
+    double f;
+    int64_t i;
+    CountedString* s;
+    uint8_t type = TYPE_STRING;
+    evaluate_expression(text, &f, &i, &s, &type, false);
+    return s;
+}
+
+char* get_zstring(uint8_t* text) {
+    CountedString* s = get_string(text);
+    uint8_t* block = alloc_temp_string();
+    copy_counted_string(block, s);
+    to_zstring(block);
+    return reinterpret_cast<char*>(block);
+}
+
+// Halves round away from zero.  The bounds are tested before the addition so
+// that a NaN fails too and the truncating conversion is always defined.
+int64_t float_to_integer(double x) {
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) signal_error("Number too large");
+    return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+int32_t float_to_int32(double x) {
+    if (!(x > -2147483648.5 && x < 2147483647.5)) signal_error("Number too large");
+    return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+uint8_t* find_closing_bracket(uint8_t* p) {
+    int depth = 0;
+    bool in_quotes = false;
+    for (;; ++p) {
+        uint8_t c = *p;
+        if (c == 0) signal_error("Expected closing bracket");
+        if (c == '"') in_quotes = !in_quotes;
+        else if (!in_quotes && c == ')') --depth;
+        else if (!in_quotes && (c == '(' || is_function_token(c))) ++depth;
+        if (depth == 0) return p;
+    }
+}
+
+// Until the FUNCTION call of the flow module is linked in, a call reports
+// that the feature is missing rather than failing to link.
+__attribute__((weak)) uint8_t* call_user_function(uint8_t*, int, double*, int64_t*, uint8_t**, uint8_t*) {
+    not_built_yet();
+    return nullptr;
+}
