@@ -146,12 +146,9 @@ WEAK void release_variables(int) {}
 WEAK uint8_t* skip_variable_reference(uint8_t*) { missing("skip_variable_reference"); }
 
 // flow
-WEAK void empty_return_stack() {}
-WEAK void call_user_sub(uint8_t*, int) { not_built_yet(); }
-WEAK int return_stack_height() { return 0; }
 WEAK void reset_data_position() {}
 WEAK void start_timer_and_random() {}
-WEAK void abandon_calls_above(int) {}
+WEAK void seed_random(int64_t) {}
 
 // files
 WEAK int file_read_char(int) { return console_read_key(); }

@@ -65,7 +65,7 @@ static void execute(uint8_t* statement) {
         dispatch(statement);
     } catch (StatementUnwind&) {
         // Calls set up by the failed statement are abandoned with it.
-        abandon_calls_above(frames);
+        abandon_calls_above(frames, depth);
         call_depth = depth;
         release_temp();
     }

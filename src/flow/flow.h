@@ -40,7 +40,7 @@ void call_user_sub(uint8_t* statement, int routine);
 // The return stack's height, and the release of frames pushed above it (with
 // their variables and loop records) when a trapped error abandons a statement.
 int return_stack_height();
-void abandon_calls_above(int height);
+void abandon_calls_above(int height, int depth);
 
 // CONTINUE FOR and CONTINUE DO: jump to the innermost loop's NEXT or LOOP,
 // or raise "No FOR loop is in effect" / "No DO loop is in effect".
@@ -69,3 +69,23 @@ uint8_t* statement_end(uint8_t* p);
 // Where execution goes to skip the rest of the line holding p: the next
 // line's MARK_LINE_START, or the end of the text.
 uint8_t* rest_of_line_skipped(uint8_t* p);
+
+// The return stack, shared by GOSUB and the calls of SUBs and FUNCTIONs.  A
+// FUNCTION frame has no return position.
+constexpr int RETURN_STACK_SIZE = 1000;
+extern uint8_t* ReturnPosition[RETURN_STACK_SIZE];
+extern uint8_t* ReturnLine[RETURN_STACK_SIZE];
+extern int return_stack_count;
+// Pushes a frame (raising call_depth), or raises `full_message`.
+void push_return_frame(uint8_t* return_position, const char* full_message);
+// Lowers call_depth and discards the level left: its variables and loop records.
+void leave_call_level();
+void pop_return_frame();
+
+// The routine whose body runs, with its type suffix; empty outside calls.
+extern char current_routine_name[34];
+
+// Calls a user FUNCTION named at `name` (index entry `routine`) from an
+// expression; the result arrives in the slot its type names.  Returns the
+// position after the argument list's closing bracket.
+uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type);

@@ -1,8 +1,37 @@
 // Statements and built-in functions: PRINT, LET, INPUT, READ and DATA, and the
 // host-facing commands and values.
 #pragma once
+#include <cstdint>
 
 // READ starts again at the first DATA item of the program.
 void reset_data_position();
 // Start-up: the TIMER base becomes now and the random generator is seeded with 0.
 void start_timer_and_random();
+
+// RANDOMIZE: the random generator starts again from this seed.
+void seed_random(int64_t seed);
+
+// Shared by PRINT, LET, INPUT and LINE INPUT.
+
+// Room for a statement's argument text split into entries: the text itself
+// plus one terminator for each of at most 100 entries.
+constexpr int ITEM_LIST_BUFFER_SIZE = 1024;
+
+// `entry` begins with '#': the file number its remaining text evaluates to.
+int file_number_after_hash(uint8_t* entry);
+// True when an argument entry is exactly the one delimiter byte.
+bool is_delimiter_entry(const uint8_t* entry, char delimiter);
+
+// Assignment into the variable last found by locate_variable.
+// Raises "Cannot change a constant" when that variable is a constant.
+void refuse_constant();
+// Copies `length` bytes into the counted string at `target`; "String too
+// long" when they exceed `max_length`.  The source may overlap the target.
+void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length);
+
+// INPUT's reading of a typed line.  next_input_field takes the field at
+// *line, sets *start and *length to its text and moves *line past the comma
+// that ends it.  The two readers never fail: text that is no number is 0.
+void next_input_field(const uint8_t** line, const uint8_t** start, int* length);
+int64_t input_field_integer(const uint8_t* chars, int length);
+double input_field_float(const uint8_t* chars, int length);

@@ -1,0 +1,316 @@
+// User SUBs and FUNCTIONs: binding arguments to parameters, by reference when
+// the argument is a plain variable and by value otherwise, and running the
+// body one call level deeper.  A SUB body runs in the caller's statement
+// loop; a FUNCTION body in a loop of its own, inside the caller's expression.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+#include "vars/vars.h"
+
+namespace {
+
+constexpr int MAX_LIST_ENTRIES = 50;
+constexpr uint8_t VALUE_TYPES = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
+
+struct List {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_LIST_ENTRIES + 8];
+    uint8_t* entry[MAX_LIST_ENTRIES];
+    int count;
+};
+
+// An argument as the first pass leaves it.
+struct Argument {
+    bool present;
+    bool by_reference;
+    int variable;     // entry of a by-reference argument
+    void* storage;    // its storage
+    uint8_t type;
+    double f;
+    int64_t i;
+    uint8_t* s;
+    uint8_t* text;
+};
+
+bool is_suffix(uint8_t c) { return c == '$' || c == '%' || c == '!'; }
+uint8_t suffix_type(uint8_t c) { return c == '$' ? TYPE_STRING : c == '%' ? TYPE_INTEGER : TYPE_FLOAT; }
+
+uint8_t* skip_name(uint8_t* p) {
+    while (is_name_char(*p)) ++p;
+    return p;
+}
+
+// A bracketed list ends at its ")"; an unbracketed one at the statement's end.
+void split_list(List& list, uint8_t* text) {
+    text = skip_spaces(text);
+    split_arguments(&text, MAX_LIST_ENTRIES, list.buffer, list.entry, &list.count, *text == '(' ? "(," : ",");
+    if (list.count % 2 == 0 && list.count > 0) signal_error("Argument list");
+}
+
+// The type word after AS: INTEGER, FLOAT or STRING.
+uint8_t type_word(uint8_t* text) {
+    if (match_word(text, "INTEGER")) return TYPE_INTEGER;
+    if (match_word(text, "FLOAT")) return TYPE_FLOAT;
+    if (match_word(text, "STRING")) return TYPE_STRING;
+    signal_error("Variable type");
+}
+
+// A plain variable (with subscripts or "()") that is not a FUNCTION call.
+bool is_variable_reference(uint8_t* text) {
+    if (!is_name_start(*text)) return false;
+    uint8_t* end = skip_spaces(skip_variable_reference(text));
+    if (*end != 0) return false;
+    bool bracket = std::strchr(reinterpret_cast<char*>(text), '(') != nullptr;
+    return !(bracket && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
+}
+
+void evaluate_argument(Argument& a) {
+    a.type = 0;
+    CountedString* s = nullptr;
+    evaluate_expression(a.text, &a.f, &a.i, &s, &a.type, false);
+    if (a.type == TYPE_STRING) {
+        a.s = alloc_temp_string();
+        copy_counted_string(a.s, s);
+    }
+}
+
+void take_argument(Argument& a, uint8_t* text) {
+    a = Argument{};
+    a.text = skip_spaces(text);
+    if (*a.text == 0) return;
+    a.present = true;
+    if (is_variable_reference(a.text)) {
+        void* storage = locate_variable(a.text, LOOKUP_WHOLE_ARRAY, 0);
+        const VariableEntry& v = VariableTable[found_variable];
+        if (!(v.type & VAR_CONSTANT)) {
+            a.by_reference = true;
+            a.variable = found_variable;
+            a.storage = storage;
+            a.type = v.type & VALUE_TYPES;
+            return;
+        }
+    }
+    evaluate_argument(a);
+}
+
+// Reads a by-reference argument's current value, to pass it by value.
+void read_value(Argument& a) {
+    if (a.type == TYPE_INTEGER) a.i = *static_cast<int64_t*>(a.storage);
+    else if (a.type == TYPE_FLOAT) a.f = *static_cast<double*>(a.storage);
+    a.by_reference = false;
+}
+
+void store_value(VariableEntry& p, void* storage, Argument& a) {
+    uint8_t type = p.type & VALUE_TYPES;
+    if ((type == TYPE_STRING) != (a.type == TYPE_STRING)) signal_error("Incompatible type: $", reinterpret_cast<char*>(a.text));
+    if (type == TYPE_STRING) {
+        if (a.s[0] > p.max_length) signal_error("String too long");
+        copy_counted_string(static_cast<uint8_t*>(storage), a.s);
+    } else if (type == TYPE_FLOAT) {
+        *static_cast<double*>(storage) = a.type == TYPE_FLOAT ? a.f : static_cast<double>(a.i);
+    } else {
+        *static_cast<int64_t*>(storage) = a.type == TYPE_INTEGER ? a.i : float_to_integer(a.f);
+    }
+}
+
+void bind_reference(VariableEntry& p, const Argument& a) {
+    const VariableEntry& v = VariableTable[a.variable];
+    if (p.type & VAR_REFERENCE) {
+        // an array parameter: it takes the argument's dimensions
+    } else if ((p.type & VALUE_TYPES) == TYPE_STRING) {
+        heap_free(p.value.storage);
+    }
+    std::memcpy(p.bounds, v.bounds, sizeof p.bounds);
+    p.max_length = v.max_length;
+    p.type |= VAR_REFERENCE;
+    p.value.storage = static_cast<uint8_t*>(a.storage);
+}
+
+// Creates one parameter at the new level and gives it its argument.
+void bind_parameter(uint8_t* text, Argument* a) {
+    uint8_t explicit_type = 0;
+    uint8_t* name_end = skip_name(skip_spaces(text));
+    if (is_suffix(*name_end)) ++name_end;
+    uint8_t* as = nullptr;
+    for (uint8_t* p = name_end; *p; ++p)
+        if (*p == codes.as) as = p;
+    if (as) {
+        explicit_type = type_word(as + 1) | VAR_TYPED;
+        *as = 0;
+    }
+    uint8_t* bracket = skip_spaces(name_end);
+    bool array = *bracket == '(';
+    if (array && *skip_spaces(bracket + 1) != ')') signal_error("Argument list");
+
+    void* storage = locate_variable(text, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_WHOLE_ARRAY, explicit_type);
+    VariableEntry& p = VariableTable[found_variable];
+    if (!a || !a->present) {
+        if (array) signal_error("Expected an array");
+        return;
+    }
+    if (array) {
+        if (!a->by_reference || VariableTable[a->variable].bounds[0] == 0) signal_error("Expected an array");
+        if ((p.type & VALUE_TYPES) != a->type) signal_error("Incompatible type: $", reinterpret_cast<char*>(a->text));
+        bind_reference(p, *a);
+        return;
+    }
+    if (a->by_reference && (p.type & VALUE_TYPES) != a->type) {
+        if ((p.type & VALUE_TYPES) == TYPE_STRING || a->type == TYPE_STRING)
+            signal_error("Incompatible type: $", reinterpret_cast<char*>(a->text));
+        read_value(*a);
+    }
+    if (a->by_reference) bind_reference(p, *a);
+    else store_value(p, storage, *a);
+}
+
+struct Definition {
+    uint8_t* name;       // in the definition
+    uint8_t* name_end;   // after the name and any suffix
+    uint8_t* statement;  // the Sub or Function code
+};
+
+// Steps 1 to 4 of a call: the definition's name against the caller's.
+Definition read_definition(bool function, uint8_t* caller_name, int routine, uint8_t* result_type) {
+    Definition d;
+    d.statement = SubFunIndex[routine];
+    current_line = start_of_line_containing(d.statement);
+    d.name = skip_spaces(d.statement + 1);
+    d.name_end = skip_name(d.name);
+    if (is_suffix(*d.name_end)) {
+        if (!function) signal_error("Type specification is invalid: @", static_cast<char>(*d.name_end));
+        ++d.name_end;
+    }
+    size_t len = static_cast<size_t>(d.name_end - d.name);
+    if (len > 33) len = 33;
+    std::memcpy(current_routine_name, d.name, len);
+    current_routine_name[len] = 0;
+    if (function && *d.name_end != '(') signal_error("Function definition");
+
+    uint8_t* caller_end = skip_name(caller_name);
+    if (is_suffix(*caller_end)) {
+        if (!function) signal_error("Type specification");
+        ++caller_end;
+    }
+    if (FOLD_TABLE[caller_end[-1]] != FOLD_TABLE[d.name_end[-1]]) signal_error("Inconsistent type suffix");
+
+    *result_type = 0;
+    if (function) {
+        if (is_suffix(d.name_end[-1])) *result_type = suffix_type(d.name_end[-1]);
+        uint8_t* after = skip_spaces(find_closing_bracket(d.name_end) + 1);
+        if (*after == codes.as) *result_type = type_word(after + 1) | VAR_TYPED;
+    }
+    return d;
+}
+
+// Pass one at the caller's level, the new level, then pass two.
+void bind_arguments(uint8_t* caller_args, uint8_t* parameters) {
+    static_assert(sizeof(Argument) < 128);
+    List args, params;
+    split_list(args, caller_args);
+    split_list(params, parameters);
+    if (args.count > params.count) signal_error("Argument list");
+    Argument given[MAX_LIST_ENTRIES / 2];
+    int n = (args.count + 1) / 2;
+    for (int k = 0; k < n; ++k) take_argument(given[k], args.entry[2 * k]);
+    ++call_depth;
+    for (int k = 0; 2 * k < params.count; ++k) bind_parameter(params.entry[2 * k], k < n ? &given[k] : nullptr);
+    release_temp();
+}
+
+uint8_t* arguments_of(uint8_t* caller_name) {
+    uint8_t* p = skip_name(caller_name);
+    if (is_suffix(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+void call_user_sub(uint8_t* statement, int routine) {
+    uint8_t* caller_line = current_line;
+    uint8_t result_type;
+    Definition d = read_definition(false, statement, routine, &result_type);
+    current_line = caller_line;
+    push_return_frame(next_statement, "Too many SUB and FUN");
+    --call_depth;  // bind_arguments raises it after the first pass
+    current_line = start_of_line_containing(d.statement);
+    bind_arguments(arguments_of(statement), d.name_end);
+    next_statement = statement_end(d.statement);
+}
+
+uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
+    uint8_t* caller_line = current_line;
+    uint8_t result_type;
+    Definition d = read_definition(true, name, routine, &result_type);
+    current_line = caller_line;
+    push_return_frame(nullptr, "Too many SUB and FUN");
+    --call_depth;
+    current_line = start_of_line_containing(d.statement);
+    uint8_t* args = arguments_of(name);
+    bind_arguments(args, d.name_end);
+
+    // The result variable is named like the function and outlives the call in
+    // a block of the caller's level when it is a string.
+    uint8_t result_name[40];
+    size_t len = static_cast<size_t>(d.name_end - d.name);
+    std::memcpy(result_name, d.name, len);
+    result_name[len] = 0;
+    locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type);
+    int result = found_variable;
+    VariableEntry& r = VariableTable[result];
+    if ((r.type & VALUE_TYPES) == TYPE_STRING) {
+        heap_free(r.value.storage);
+        --call_depth;
+        r.value.storage = alloc_temp_string();
+        ++call_depth;
+        r.type |= VAR_REFERENCE;
+        r.max_length = MAX_STRING_LENGTH;
+    }
+
+    uint8_t* saved_next = next_statement;
+    uint8_t* saved_arguments = statement_arguments;
+    uint8_t saved_code = current_command_code;
+    run_statements(statement_end(d.statement));
+    next_statement = saved_next;
+    statement_arguments = saved_arguments;
+    current_command_code = saved_code;
+
+    const VariableEntry& v = VariableTable[result];
+    *type = v.type & VALUE_TYPES;
+    if (*type == TYPE_STRING) *s = v.value.storage;
+    else if (*type == TYPE_INTEGER) *i = v.value.i;
+    else *f = v.value.f;
+    leave_call_level();
+    pop_return_frame();
+    current_line = caller_line;
+    return find_closing_bracket(args) + 1;
+}
+
+// A definition met in the flow of the program is skipped with its body.
+void cmd_sub() {
+    bool is_sub = current_command_code == codes.cmd_sub;
+    uint8_t end_code = command_code_of(is_sub ? "End Sub" : "End Function");
+    uint8_t other_end = command_code_of(is_sub ? "End Function" : "End Sub");
+    uint8_t* line = current_line;
+    for (uint8_t* p = next_statement;;) {
+        p = find_next_command(p, &line, "No matching END declaration");
+        if (*p == end_code) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return;
+        }
+        if (*p == codes.cmd_sub || *p == codes.cmd_function || *p == other_end) {
+            current_line = line;
+            signal_error("No matching END declaration");
+        }
+    }
+}
+
+void cmd_function() { cmd_sub(); }
