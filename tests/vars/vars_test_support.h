@@ -1,0 +1,90 @@
+// Shared by the variable-table tests: a clean table, heap and settings for
+// every test, writable tokenised text, and the message a call fails with.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+#include "vars/vars.h"
+
+// The error report of `body` as the user sees it ("A already declared"), or
+// "(no error)" when it returns normally.  The report is printed through the
+// console, so descriptor 1 points at a scratch file meanwhile.
+template <typename Body>
+std::string error_of(Body&& body) {
+    error_trap_count = 0;
+    out_flush();
+    std::fflush(stdout);
+    FILE* scratch = std::tmpfile();
+    int saved = dup(1);
+    dup2(fileno(scratch), 1);
+    bool unwound = false;
+    try {
+        body();
+    } catch (PromptUnwind&) {
+        unwound = true;
+    }
+    out_flush();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::string printed;
+    std::rewind(scratch);
+    for (int c; (c = std::fgetc(scratch)) != EOF;) printed += static_cast<char>(c);
+    std::fclose(scratch);
+    if (!unwound) return "(no error)";
+    size_t at = printed.find("Error: ");
+    if (at == std::string::npos) return "unwound without a message: " + printed;
+    std::string message = printed.substr(at + 7);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    return message;
+}
+
+class VariableTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prepare_keyword_tables();
+        heap_init();
+        clear_routine_index();
+        current_line = nullptr;
+        error_trap_count = 0;
+        option_explicit = false;
+        option_default_type = TYPE_FLOAT;
+        release_variables(0);
+    }
+    void TearDown() override {
+        release_variables(0);
+        clear_routine_index();
+        heap_init();
+        option_explicit = false;
+        option_default_type = TYPE_FLOAT;
+    }
+
+    // Writable copies that stay put for the whole test (the look-up may keep
+    // pointers into the text while it evaluates).
+    uint8_t* text(const std::string& s) {
+        texts_.emplace_back(s);
+        return reinterpret_cast<uint8_t*>(texts_.back().data());
+    }
+    void* find(const std::string& s, unsigned options = 0, uint8_t type = 0) {
+        return locate_variable(text(s), options, type);
+    }
+    std::string error_finding(const std::string& s, unsigned options = 0, uint8_t type = 0) {
+        return error_of([&] { find(s, options, type); });
+    }
+    static VariableEntry& found() { return VariableTable[found_variable]; }
+    static std::string token(uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
+private:
+    std::deque<std::string> texts_;
+};
