@@ -71,3 +71,11 @@ constexpr int AUTO_DECIMALS = 999;
 void integer_to_text(char* out, int64_t value, int base);
 void format_integer(char* out, int64_t value, int8_t fill, int width, int base);
 void format_float(char* out, double x, int width, int decimals, char fill);
+// In fixed form a value beyond the 64-bit range keeps all its integer digits
+// (up to 309), so such a text can outgrow 256 bytes; the automatic form never
+// does (it switches to exponent form from 1000000 up).
+
+// Val's reading of text: "&H", "&O" or "&B" digits give an integer; otherwise
+// the longer of the decimal integer and the decimal float prefix wins (the
+// integer on a tie).  Returns TYPE_INTEGER (value in *i) or TYPE_FLOAT (*f).
+uint8_t text_to_number(const char* text, double* f, int64_t* i);

@@ -1,0 +1,195 @@
+// The built-in functions that turn numbers into text and back: Str$, Hex$,
+// Oct$, Bin$ and Val.  Each reads its argument text from regs.func_args and
+// leaves its result in regs, like every function handler.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+
+namespace {
+
+// The argument text is at most a 256-byte block; splitting adds one
+// terminator per entry.
+constexpr int SPLIT_BUFFER_SIZE = 2 * 256;
+// Str$ of a huge value in fixed form can run past 256 bytes before it is
+// refused as too long (see format_float).
+constexpr int TEXT_BUFFER_SIZE = 512;
+
+// An argument that is not there: reading it raises the evaluator's "Syntax".
+uint8_t missing_argument[1] = {0};
+
+// The formatted text becomes the function's result in a fresh temporary block.
+void return_text(const char* text) {
+    size_t length = std::strlen(text);
+    if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
+    uint8_t* s = alloc_temp_string();
+    s[0] = static_cast<uint8_t>(length);
+    std::memcpy(s + 1, text, length);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}
+
+// Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
+void based_text(int base) {
+    uint8_t* text = regs.func_args;
+    uint8_t buffer[SPLIT_BUFFER_SIZE];
+    uint8_t* args[3];
+    int count = 0;
+    split_arguments(&text, 3, buffer, args, &count, ",");
+    int64_t value = get_integer(count > 0 ? args[0] : missing_argument);
+    int width = 1;
+    // A trailing comma leaves the width out: that is a syntax error, not the default.
+    if (count > 1) width = get_integer_in_range(count > 2 ? args[2] : missing_argument, 0, 255);
+    char out[TEXT_BUFFER_SIZE];
+    format_integer(out, value, '0', width, base);
+    return_text(out);
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits after "&H", "&O" or "&B" shifted in like a based literal: bits
+// that fall off the top are lost without complaint.  Any other letter gives 0.
+int64_t based_value(const char* p) {
+    int shift;
+    switch (*p) {
+        case 'H': case 'h': shift = 4; break;
+        case 'O': case 'o': shift = 3; break;
+        case 'B': case 'b': shift = 1; break;
+        default: return 0;
+    }
+    uint64_t value = 0;
+    for (++p;; ++p) {
+        int digit;
+        if (is_digit(*p))
+            digit = *p - '0';
+        else if (*p >= 'A' && *p <= 'F')
+            digit = *p - 'A' + 10;
+        else if (*p >= 'a' && *p <= 'f')
+            digit = *p - 'a' + 10;
+        else
+            break;
+        if (digit >= (1 << shift)) break;
+        value = (value << shift) | static_cast<uint64_t>(digit);
+    }
+    return static_cast<int64_t>(value);
+}
+
+// A decimal integer prefix (white space, sign, digits), saturating at the
+// 64-bit limits.  Returns the characters used, 0 when there is no number.
+size_t scan_integer(const char* text, int64_t* result) {
+    const char* p = text;
+    while (is_space(*p)) p++;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    *result = 0;
+    if (!is_digit(*p)) return 0;
+    uint64_t limit = negative ? 9223372036854775808u : 9223372036854775807u;
+    uint64_t magnitude = 0;
+    for (; is_digit(*p); p++) {
+        uint64_t digit = static_cast<uint64_t>(*p - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    *result = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    return static_cast<size_t>(p - text);
+}
+
+// The length of a decimal float prefix: white space, sign, digits with an
+// optional point (at least one digit in all), then an exponent if it has
+// digits.  Hexadecimal floats and the words inf and nan are not numbers here.
+size_t scan_float_length(const char* text) {
+    const char* p = text;
+    while (is_space(*p)) p++;
+    if (*p == '+' || *p == '-') p++;
+    int digits = 0;
+    for (; is_digit(*p); p++) digits++;
+    if (*p == '.')
+        for (p++; is_digit(*p); p++) digits++;
+    if (digits == 0) return 0;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') q++;
+        if (is_digit(*q)) {
+            while (is_digit(*q)) q++;
+            p = q;
+        }
+    }
+    return static_cast<size_t>(p - text);
+}
+
+}  // namespace
+
+uint8_t text_to_number(const char* text, double* f, int64_t* i) {
+    if (text[0] == '&') {
+        *i = based_value(text + 1);
+        return TYPE_INTEGER;
+    }
+    size_t integer_length = scan_integer(text, i);
+    if (scan_float_length(text) > integer_length) {
+        // The prefix is plain decimal, which reads the same in the C locale
+        // the interpreter runs in; strtod rounds it to the nearest double
+        // (beyond the range: an infinity).
+        *f = std::strtod(text, nullptr);
+        return TYPE_FLOAT;
+    }
+    return TYPE_INTEGER;
+}
+
+void fn_str_s() {
+    uint8_t* text = regs.func_args;
+    uint8_t buffer[SPLIT_BUFFER_SIZE];
+    uint8_t* args[7];
+    int count = 0;
+    split_arguments(&text, 7, buffer, args, &count, ",");
+    if (count % 2 == 0) signal_error("Syntax");
+
+    double f = 0;
+    int64_t i = 0;
+    CountedString* s = nullptr;
+    uint8_t type = 0;
+    evaluate_expression(args[0], &f, &i, &s, &type, false);
+    if (type == TYPE_STRING) signal_error("Expected a number");
+
+    int width = count >= 3 ? get_integer_in_range(args[2], -128, 128) : 0;
+    int decimals = count >= 5 ? get_integer_in_range(args[4], -20, 20) : AUTO_DECIMALS;
+    char fill = ' ';
+    if (count >= 7) {
+        CountedString* fill_text = get_string(args[6]);
+        if (fill_text[0] == 0) signal_error("Zero length argument");
+        fill = static_cast<char>(fill_text[1] & 0x7F);
+    }
+
+    char out[TEXT_BUFFER_SIZE];
+    if (type == TYPE_FLOAT) {
+        format_float(out, f, width, decimals, fill);
+    } else if (decimals < 0) {
+        format_float(out, static_cast<double>(i), width, decimals, fill);
+    } else {
+        format_integer(out, i, static_cast<int8_t>(fill), width, 10);
+        if (decimals != AUTO_DECIMALS && decimals != 0) {
+            char* end = out + std::strlen(out);
+            *end++ = '.';
+            std::memset(end, '0', static_cast<size_t>(decimals));
+            end[decimals] = 0;
+        }
+    }
+    return_text(out);
+}
+
+void fn_hex_s() { based_text(16); }
+void fn_oct_s() { based_text(8); }
+void fn_bin_s() { based_text(2); }
+
+void fn_val() {
+    char* text = get_zstring(regs.func_args);
+    double f = 0;
+    int64_t i = 0;
+    regs.result_type = text_to_number(text, &f, &i);
+    if (regs.result_type == TYPE_FLOAT)
+        regs.result_float = f;
+    else
+        regs.result_integer = i;
+}
