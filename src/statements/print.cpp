@@ -1,0 +1,92 @@
+// PRINT (and "?"): values written one after another to the console or a file
+// number, with ";" and "," between items and a line end unless the list ends
+// in a separator.
+#include <cstdint>
+
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "io/files.h"
+#include "statements/statements.h"
+
+namespace {
+
+constexpr int MAX_PRINT_ENTRIES = 99;
+
+void write_text(int destination, const char* text) {
+    for (; *text; ++text) file_write_char(destination, static_cast<uint8_t>(*text));
+}
+
+// Positive numbers get a space where a negative one shows its minus sign, so
+// columns of mixed signs line up.  The digits go through InputBuffer, which
+// nothing else needs while a statement runs.
+void write_float(int destination, double x) {
+    char* digits = reinterpret_cast<char*>(InputBuffer);
+    format_float(digits, x, 0, AUTO_DECIMALS, ' ');
+    if (!(x < 0)) file_write_char(destination, ' ');
+    write_text(destination, digits);
+}
+
+void write_integer(int destination, int64_t n) {
+    char* digits = reinterpret_cast<char*>(InputBuffer);
+    integer_to_text(digits, n, 10);
+    if (n >= 0) file_write_char(destination, ' ');
+    write_text(destination, digits);
+}
+
+// Every expression of one item, each written as soon as it is known, so
+// that Tab( and Pos in a later expression see the column it reached.
+void write_item(int destination, uint8_t* text) {
+    text = skip_spaces(text);
+    while (*text) {
+        double f;
+        int64_t i;
+        CountedString* s;
+        uint8_t type = 0;
+        uint8_t* end = evaluate_expression(text, &f, &i, &s, &type, true);
+        if (end == text) signal_error("Syntax");
+        if (type & TYPE_STRING) put_counted_string(s, destination);
+        else if (type & TYPE_INTEGER) write_integer(destination, i);
+        else write_float(destination, f);
+        text = skip_spaces(end);
+    }
+}
+
+}  // namespace
+
+void cmd_print() {
+    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
+    uint8_t* entries[MAX_PRINT_ENTRIES + 1];
+    int count = 0;
+    uint8_t* text = statement_arguments;
+    split_arguments(&text, MAX_PRINT_ENTRIES, buffer, entries, &count, ";,");
+
+    int destination = 0;
+    int next = 0;
+    if (count > 0 && entries[0][0] == '#') {
+        destination = file_number_after_hash(entries[0]);
+        // The comma after the file number only separates it from the items.
+        next = (count > 1 && is_delimiter_entry(entries[1], ',')) ? 2 : 1;
+    }
+
+    bool line_end_pending = true;
+    for (; next < count; ++next) {
+        uint8_t* entry = entries[next];
+        if (is_delimiter_entry(entry, ',')) {
+            file_write_char(destination, '\t');
+            line_end_pending = false;
+        } else if (is_delimiter_entry(entry, ';')) {
+            line_end_pending = false;
+        } else {
+            write_item(destination, entry);
+            line_end_pending = true;
+        }
+    }
+    if (line_end_pending) {
+        file_write_char(destination, 13);
+        file_write_char(destination, 10);
+    }
+}
