@@ -60,6 +60,12 @@ void append_counted_string(CountedString* dst, const CountedString* src);  // ca
 void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
                      const char* delimiters);
 
+// Continues an expression whose left operand is already known: `text` is at
+// an operator token, which is applied with the rest of the text under the
+// usual precedence.  SELECT CASE's comparisons ("Case Is > A + 1") use it.
+// Returns the position where the expression ended.
+uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type);
+
 // Binary operators: operands in regs, result in regs (see the operators'
 // own file).  `compare_operands` gives -1, 0 or 1 for the operand type in
 // regs.result_type; strings compare bytewise, the shorter first on a tie.

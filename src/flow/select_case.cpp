@@ -1,0 +1,137 @@
+// SELECT CASE.  Like IF blocks it keeps no state: the selector is evaluated,
+// and the program is scanned forward for the first CASE whose items match.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+
+namespace {
+
+struct Selector {
+    uint8_t type;
+    double f;
+    int64_t i;
+    uint8_t s[MAX_STRING_LENGTH + 1];
+};
+
+bool is_operator(uint8_t byte) {
+    const KeywordEntry* row = token_row(byte);
+    return row && (row->type & KIND_OPERATOR);
+}
+
+// Evaluates a value with the selector's type requested; returns the end.
+uint8_t* case_value(uint8_t* text, const Selector& sel, double* f, int64_t* i, CountedString** s) {
+    uint8_t type = sel.type;
+    return evaluate_expression(text, f, i, s, &type, true);
+}
+
+// -1, 0 or 1 for the selector against a value of its own type.
+int compare_with(const Selector& sel, double f, int64_t i, const CountedString* s) {
+    if (sel.type == TYPE_STRING) return compare_strings(sel.s, s);
+    if (sel.type == TYPE_INTEGER) return sel.i < i ? -1 : sel.i > i;
+    return sel.f < f ? -1 : sel.f > f;
+}
+
+// One item: a comparison, a range or a single value.  `p` is past the item.
+bool item_matches(uint8_t*& p, const Selector& sel) {
+    p = skip_spaces(p);
+    uint8_t* after_is = match_word(p, "IS");
+    if (after_is || (is_operator(*p) && TokenTable[*p - TOKEN_BASE].handler != op_add &&
+                     TokenTable[*p - TOKEN_BASE].handler != op_subtract)) {
+        if (after_is) {
+            p = after_is;
+            if (!is_operator(*p)) signal_error("Syntax");
+        }
+        double f = sel.f;
+        int64_t i = sel.i;
+        CountedString* s = const_cast<uint8_t*>(sel.s);
+        uint8_t type = sel.type;
+        p = apply_operators_to(p, &f, &i, &s, &type);
+        if (type != TYPE_INTEGER) signal_error("Syntax");
+        return i != 0;
+    }
+    double f1, f2;
+    int64_t i1, i2;
+    CountedString *s1, *s2;
+    p = skip_spaces(case_value(p, sel, &f1, &i1, &s1));
+    if (*p != codes.to) return compare_with(sel, f1, i1, s1) == 0;
+    uint8_t first[MAX_STRING_LENGTH + 1];
+    if (sel.type == TYPE_STRING) copy_counted_string(first, s1);
+    p = skip_spaces(case_value(p + 1, sel, &f2, &i2, &s2));
+    return compare_with(sel, f1, i1, first) >= 0 && compare_with(sel, f2, i2, s2) <= 0;
+}
+
+bool case_matches(uint8_t* p, const Selector& sel) {
+    for (;;) {
+        if (item_matches(p, sel)) return true;
+        p = skip_spaces(p);
+        if (*p != ',') {
+            expect_statement_end(p);
+            return false;
+        }
+        ++p;
+    }
+}
+
+// From a CASE reached by running into it, or a search that found nothing:
+// on to the END SELECT that closes this construct.
+void skip_to_end_select(uint8_t* from) {
+    int depth = 1;
+    uint8_t* line = current_line;
+    for (uint8_t* p = from;;) {
+        p = find_next_command(p, &line, "No matching END SELECT");
+        if (*p == codes.cmd_select_case) ++depth;
+        else if (*p == codes.cmd_end_select && --depth == 0) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void cmd_select_case() {
+    Selector sel;
+    uint8_t type = 0;
+    void* value = evaluate_value(statement_arguments, &type);
+    sel.type = type;
+    if (type == TYPE_STRING) copy_counted_string(sel.s, static_cast<CountedString*>(value));
+    else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
+    else sel.f = *static_cast<double*>(value);
+
+    int depth = 1;
+    uint8_t* line = current_line;
+    uint8_t* saved_line = current_line;
+    for (uint8_t* p = next_statement;;) {
+        p = find_next_command(p, &line, "No matching END SELECT");
+        uint8_t code = *p;
+        if (code == codes.cmd_select_case) {
+            ++depth;
+        } else if (depth == 1 && code == codes.cmd_case) {
+            current_line = line;
+            if (case_matches(skip_spaces(p + 1), sel)) {
+                next_statement = statement_end(p);
+                return;
+            }
+            current_line = saved_line;
+        } else if (depth == 1 && code == codes.cmd_case_else) {
+            current_line = line;
+            expect_statement_end(p + 1);
+            next_statement = statement_end(p);
+            return;
+        } else if (code == codes.cmd_end_select && --depth == 0) {
+            current_line = line;
+            next_statement = statement_end(p);
+            return;
+        }
+    }
+}
+
+void cmd_case() { skip_to_end_select(next_statement); }
+void cmd_case_else() { cmd_case(); }
