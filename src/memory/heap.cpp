@@ -69,9 +69,9 @@ uint8_t* heap_alloc(size_t size) {
 // The walk also stops at a page that is already free, so freeing a block a
 // second time cannot release the block lying above it.
 void heap_free(void* p) {
-    uint8_t* at = static_cast<uint8_t*>(p);
-    if (at < Heap || at >= Heap + HEAP_SIZE) return;
-    for (int page = static_cast<int>((at - Heap) / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
+    if (offset >= HEAP_SIZE) return;  // also below the heap: the subtraction wraps
+    for (int page = static_cast<int>(offset / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
         PageState state = page_state(page);
         if (state == PAGE_FREE) return;
         set_page_state(page, PAGE_FREE);

@@ -1,0 +1,85 @@
+// Shared by the memory tests: a clean heap for every test, the console output
+// of a call, and the check that a call fails for want of memory.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+
+// Console output reaches standard output through the platform layer's
+// buffer; point descriptor 1 at a scratch file while `body` runs.
+template <typename Body>
+std::string console_output_of(Body&& body) {
+    out_flush();
+    std::fflush(stdout);
+    FILE* scratch = std::tmpfile();
+    int saved = dup(1);
+    dup2(fileno(scratch), 1);
+    auto restore = [&] {
+        out_flush();
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    };
+    try {
+        body();
+    } catch (...) {
+        restore();
+        std::fclose(scratch);
+        throw;
+    }
+    restore();
+    std::string text;
+    std::rewind(scratch);
+    for (int c; (c = std::fgetc(scratch)) != EOF;) text += static_cast<char>(c);
+    std::fclose(scratch);
+    return text;
+}
+
+// True when `body` raised "Not enough memory" as an untrapped error.
+template <typename Body>
+::testing::AssertionResult fails_for_memory(Body&& body) {
+    error_trap_count = 0;
+    error_message[0] = 0;
+    bool unwound = false;
+    console_output_of([&] {
+        try {
+            body();
+        } catch (PromptUnwind&) {
+            unwound = true;
+        }
+    });
+    if (!unwound) return ::testing::AssertionFailure() << "the call returned normally";
+    if (std::string(error_message) != "Not enough memory")
+        return ::testing::AssertionFailure() << "failed with \"" << error_message << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+class CleanHeap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heap_init();
+        call_depth = 0;
+        current_line = nullptr;
+        error_trap_count = 0;
+    }
+    void TearDown() override {
+        heap_init();
+        call_depth = 0;
+    }
+
+    static uint8_t* page_address(int page) { return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE; }
+    static int page_of(const uint8_t* p) { return static_cast<int>((p - Heap) / HEAP_PAGE_SIZE); }
+    static int state_of(int page) { return (PageMap[page / 16] >> (page % 16 * 2)) & 3; }
+    static int temp_blocks_held() {
+        int n = 0;
+        for (const TempSlot& slot : TempTable) n += slot.block != nullptr;
+        return n;
+    }
+};
