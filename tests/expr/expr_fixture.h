@@ -47,6 +47,15 @@ protected:
         return text_;
     }
 
+    // A whole statement as the prompt tokenises it, without its command code.
+    uint8_t* statement_arguments_of(const char* line) {
+        std::strncpy(reinterpret_cast<char*>(InputBuffer), line, INPUT_BUFFER_SIZE - 1);
+        InputBuffer[INPUT_BUFFER_SIZE - 1] = 0;
+        encode_line(EncodeMode::immediate);
+        std::memcpy(text_, TokenBuffer + 1, sizeof text_ - 1);
+        return text_;
+    }
+
     // The message an action raised, or "" when it raised none.
     template <typename F>
     std::string error_of(F action) {
