@@ -2,6 +2,7 @@
 // standing for the console wherever a source or destination may be one.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 constexpr int MAX_FILES = 10;
 
@@ -24,3 +25,31 @@ int find_free_file_number();
 // the library's text with ZV.Errno set to the number.  Returns 0 otherwise.
 int check_io_error();
 [[noreturn]] void raise_io_error(int err);
+
+// One file number's slot: a disk file's stream or a serial port's descriptor,
+// never both.  A slot is free when neither is set.
+using PortHandle = int;
+constexpr PortHandle NO_PORT = -1;
+// The direction of a stream's last transfer: C streams need a positioning
+// call between reading and writing, which the primitives supply when the
+// direction changes; a seek leaves either direction open.
+enum FileTransfer : int8_t { NO_TRANSFER = 0, READING = 1, WRITING = 2 };
+struct FileSlot {
+    std::FILE* stream;
+    PortHandle port;
+    FileTransfer last_transfer;
+};
+extern FileSlot FileTable[MAX_FILES];
+
+// The value EOF( gives: -1 at the end of a file, else 0; 1 for a serial port
+// with no byte waiting; always 0 for the console.  file_at_eof is this != 0.
+int file_eof_value(int n);
+
+// Serial ports, carried out by their own module: OPEN hands over a name that
+// begins with COM together with the file-number text, and the primitives hand
+// over every access to a slot that holds a port.
+void serial_open(const char* name, uint8_t* number_text);
+int serial_read_char(PortHandle port);
+void serial_write_char(uint8_t c, PortHandle port);
+int serial_at_eof(PortHandle port);  // 1 when no byte waits, else 0
+int64_t serial_bytes_waiting(PortHandle port);
