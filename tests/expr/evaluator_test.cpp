@@ -312,6 +312,18 @@ TEST_F(EvaluatorTest, ValuesWithoutArguments) {
     EXPECT_EQ(text_of(r.s), "Boom!");
 }
 
+TEST_F(EvaluatorTest, FunctionsWithArgumentLists) {
+    // Each call's arguments are evaluated by the handler with the shared
+    // registers, so results must be taken out before the next call runs.
+    Result r = evaluate("Val(\"3\") + Val(\"4\") * Val(\"1\" + \"5\")");
+    EXPECT_EQ(r.type, TYPE_INTEGER);
+    EXPECT_EQ(r.i, 3 + 4 * 15);
+    r = evaluate("Val(\"2.5\") * (Val(\"(\") + 2)");
+    EXPECT_EQ(r.type, TYPE_FLOAT);
+    EXPECT_EQ(r.f, 5.0);
+    EXPECT_EQ(error_of([&] { evaluate("Val(\"1\""); }), "Expected closing bracket");
+}
+
 struct RoundCase {
     double x;
     int64_t expected;
