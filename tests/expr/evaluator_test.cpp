@@ -47,6 +47,8 @@ const IntegerCase integer_cases[] = {
     {"- -5", 5},
     {"+5", 5},
     {"2*+3", 6},
+    {"+(1+1)", 2},            // a leading + is a sign on any operand
+    {"-+4", -4},
     {"7\\2", 3},
     {"2.5\\1", 3},            // 2.5 is rounded before the division
     {"-7 Mod 3", -1},
@@ -153,6 +155,7 @@ const ErrorCase error_cases[] = {
     {"\"a\" Mod \"b\"", "Invalid operator"},
     {"Not \"a\"", "Expected a number"},
     {"-\"a\"", "Expected a number"},
+    {"+\"a\"", "Expected a number"},
     {"(1+2", "No closing bracket"},
     {"1 Not 2", "Syntax error"},
     {"&X1", "Type prefix"},
