@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
+#include "console/console.h"
 #include "core/program.h"
+#include "core/tokens.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
@@ -71,9 +74,18 @@ protected:
     }
 
     // Writable copies that stay put for the whole test (the look-up may keep
-    // pointers into the text while it evaluates).
+    // pointers into the text while it evaluates).  With `tokenise_` the text
+    // is source text and goes through the tokeniser as the argument of PRINT,
+    // so operators and "=" become their codes as in a stored line.
     uint8_t* text(const std::string& s) {
-        texts_.emplace_back(s);
+        if (!tokenise_) {
+            texts_.emplace_back(s);
+        } else {
+            std::string line = "PRINT " + s;
+            std::memcpy(InputBuffer, line.c_str(), line.size() + 1);
+            encode_line(EncodeMode::immediate);
+            texts_.emplace_back(reinterpret_cast<const char*>(TokenBuffer + 1));
+        }
         return reinterpret_cast<uint8_t*>(texts_.back().data());
     }
     void* find(const std::string& s, unsigned options = 0, uint8_t type = 0) {
@@ -84,6 +96,8 @@ protected:
     }
     static VariableEntry& found() { return VariableTable[found_variable]; }
     static std::string token(uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
+    bool tokenise_ = false;
 
 private:
     std::deque<std::string> texts_;
