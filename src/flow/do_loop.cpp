@@ -60,7 +60,7 @@ void cmd_do() {
             break;
         }
     if (do_stack_count == DO_STACK_SIZE) signal_error("Too many nested DO or WHILE loops");
-    DoRecord r{test, nullptr, start, static_cast<uint8_t>(call_depth)};
+    DoRecord r{test, nullptr, start, call_depth};
     r.close = is_while ? find_close(start, code_while, code_wend) : find_close(start, code_do, code_loop);
     if (!is_while && test) {
         uint8_t* loop_args = skip_spaces(r.close + 1);

@@ -13,14 +13,14 @@ struct ForRecord {
     uint8_t* next;       // command code of the matching NEXT
     void* variable;      // the loop variable's value storage
     uint8_t type;        // TYPE_FLOAT or TYPE_INTEGER
-    uint8_t level;       // call_depth of the FOR
+    int level;           // call_depth of the FOR (calls nest deeper than a byte)
     union { double f; int64_t i; } limit, step;
 };
 struct DoRecord {
     uint8_t* test;       // condition text, or null for a DO without a test
     uint8_t* close;      // command code of the matching LOOP or WEND
     uint8_t* start;      // end of the opening statement; a repeat continues here
-    uint8_t level;
+    int level;
 };
 extern ForRecord ForStack[FOR_STACK_SIZE];
 extern int for_stack_count;

@@ -94,7 +94,7 @@ void cmd_for() {
     ForRecord& r = ForStack[for_stack_count++];
     r.variable = variable;
     r.type = type;
-    r.level = static_cast<uint8_t>(call_depth);
+    r.level = call_depth;
 
     if (type == TYPE_INTEGER) {
         *static_cast<int64_t*>(variable) = get_integer(entry[2]);

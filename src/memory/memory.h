@@ -17,7 +17,7 @@ extern uint32_t PageMap[HEAP_PAGES / 16];
 
 struct TempSlot {
     uint8_t* block;
-    uint8_t depth;
+    int depth;  // a whole int: calls nest deeper than a byte counts
 };
 extern TempSlot TempTable[MAX_TEMP_BLOCKS];
 extern bool temp_in_use;

@@ -9,13 +9,6 @@
 TempSlot TempTable[MAX_TEMP_BLOCKS];
 bool temp_in_use;
 
-// The tag is one byte; levels beyond it are released with the deepest one
-// that fits.
-static uint8_t depth_tag(int depth) {
-    if (depth < 0) return 0;
-    return depth > 255 ? 255 : static_cast<uint8_t>(depth);
-}
-
 static TempSlot* free_slot() {
     for (TempSlot& slot : TempTable)
         if (!slot.block) return &slot;
@@ -25,7 +18,7 @@ static TempSlot* free_slot() {
 uint8_t* alloc_temp(size_t size) {
     TempSlot* slot = free_slot();
     if (!slot) signal_error("Not enough memory");
-    slot->depth = depth_tag(call_depth);
+    slot->depth = call_depth;
     slot->block = heap_alloc(size);
     temp_in_use = true;
     return slot->block;
@@ -48,7 +41,7 @@ void free_temp(void* p) {
 // so the caller's next statement end still gives them back.
 void release_temp() {
     bool outer_blocks_left = false;
-    uint8_t depth = depth_tag(call_depth);
+    int depth = call_depth;
     for (TempSlot& slot : TempTable) {
         if (!slot.block) continue;
         if (slot.depth >= depth) {
