@@ -6,7 +6,9 @@
 The session runs in a fresh scratch directory.  Beside session.in:
   session.out     the expected standard output, byte for byte (required)
   session.files/  copied into the scratch directory first (optional)
-  session.args    command-line arguments, one per line (optional)
+  session.args    command-line arguments, one per line (optional); an argument
+                  naming a file of the repository (examples/primes.bas) is
+                  passed as that file's full path
   session.status  the expected exit status (optional; default 0)
 """
 import difflib
@@ -31,7 +33,10 @@ def main():
     if expected is None:
         print(f"missing {base}.out")
         return 1
+    repository = os.path.dirname(os.path.dirname(os.path.dirname(session)))
     args = [a for a in (read(base + ".args", b"").decode().splitlines()) if a]
+    args = [os.path.join(repository, a) if os.path.exists(os.path.join(repository, a)) else a
+            for a in args]
     status = int(read(base + ".status", b"0").decode().strip() or 0)
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZV")}
     env["TERM"] = "dumb"
