@@ -1,0 +1,44 @@
+// Console output with the column the interpreter keeps for itself (the
+// prompt, TAB in PRINT and the error report start a fresh line from it), and
+// the window, cursor and colour primitives.
+#include "console/console.h"
+#include "io/files.h"
+#include "platform/platform.h"
+
+int console_column;
+int console_last_column = 79;
+int console_last_row = 24;
+uint8_t tab_width = 4;
+
+// Goes through the layer's buffer; the layer flushes before anything waits.
+void console_put_char(uint8_t c) {
+    out_byte(c);
+    if (c >= 0x20 && c <= 0x7E) ++console_column;
+    else if (c == 13 || c == 10) console_column = 1;
+}
+
+void console_put_string(const char* s) {
+    while (*s) console_put_char(static_cast<uint8_t>(*s++));
+}
+
+void put_counted_string(const uint8_t* s, int file_number) {
+    for (int i = 1; i <= s[0]; ++i) file_write_char(file_number, s[i]);
+}
+
+void console_refresh_size() {
+    int columns, rows;
+    platform_window_size(&columns, &rows);
+    console_last_column = columns - 1;
+    console_last_row = rows - 1;
+}
+
+// A position outside the window is silently ignored.
+void console_set_cursor(int x, int y) {
+    if (x < 0 || y < 0) return;
+    console_refresh_size();
+    if (x > console_last_column || y > console_last_row) return;
+    platform_move_cursor(x, y);
+    console_column = x + 1;
+}
+
+void console_set_colour(int foreground, int background) { platform_set_colour(foreground, background); }

@@ -1,0 +1,70 @@
+// Console output goes through one fixed buffer: a program printing character
+// by character must not cost a system call per character.  On a terminal the
+// bytes of code page 437 above 0x7F leave as UTF-8.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/terminal_codes.h"
+
+namespace {
+constexpr size_t OUT_BUFFER_SIZE = 64 * 1024;
+char out_buffer[OUT_BUFFER_SIZE];
+size_t out_used;
+
+void put_raw(const char* p, size_t n) {
+    while (n > 0) {
+        if (out_used == OUT_BUFFER_SIZE) out_flush();
+        size_t room = OUT_BUFFER_SIZE - out_used;
+        size_t k = n < room ? n : room;
+        std::memcpy(out_buffer + out_used, p, k);
+        out_used += k;
+        p += k;
+        n -= k;
+    }
+}
+}  // namespace
+
+void out_flush() {
+    size_t done = 0;
+    while (done < out_used) {
+        ssize_t n = write(STDOUT_FILENO, out_buffer + done, out_used - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            poll(&p, 1, -1);
+        } else {
+            break;  // output that cannot be written is dropped
+        }
+    }
+    out_used = 0;
+}
+
+bool out_pending() { return out_used > 0; }
+
+void out_byte(uint8_t c) {
+    if (c >= 0x80 && platform_is_terminal()) {
+        char utf8[4];
+        put_raw(utf8, cp437_to_utf8(c, utf8));
+        return;
+    }
+    if (out_used == OUT_BUFFER_SIZE) out_flush();
+    out_buffer[out_used++] = static_cast<char>(c);
+}
+
+void out_bytes(const char* p, size_t n) {
+    if (!platform_is_terminal()) {
+        put_raw(p, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) out_byte(static_cast<uint8_t>(p[i]));
+}
+
+void out_sequence(const char* p, size_t n) { put_raw(p, n); }

@@ -1,0 +1,21 @@
+// What the files of the platform layer share with each other and nobody else.
+#pragma once
+#include <cstddef>
+
+// Writes bytes to the output buffer untranslated: our own escape sequences.
+void out_sequence(const char* p, size_t n);
+
+// The raw keyboard mode.  terminal_signals(false) lets Ctrl-C through as a
+// byte; terminal_leave_raw hands the user's own settings to a child process
+// and tells whether raw mode was on, for terminal_reenter_raw afterwards.
+void terminal_signals(bool enabled);
+bool terminal_leave_raw();
+void terminal_reenter_raw();
+
+// Read end of the pipe the break handler writes to, so a wait for a key
+// wakes up on a break wherever the signal was delivered; -1 when none.
+int break_wake_fd();
+
+// Undoes colours and a hidden cursor before the terminal goes back to the
+// shell.
+void screen_reset_for_exit();

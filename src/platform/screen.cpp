@@ -1,0 +1,67 @@
+// Window size, cursor, colours, clearing and the title.  In pipe mode none of
+// them writes anything: the output stays exactly what the program printed.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/terminal_codes.h"
+
+namespace {
+bool colour_changed;
+bool cursor_hidden;
+
+void put(const char* s) { out_sequence(s, std::strlen(s)); }
+}  // namespace
+
+void platform_window_size(int* columns, int* rows) {
+    *columns = 80;
+    *rows = 25;
+    if (!platform_is_terminal()) return;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        *columns = ws.ws_col;
+        *rows = ws.ws_row;
+    }
+}
+
+void platform_move_cursor(int x, int y) {
+    if (!platform_is_terminal()) return;
+    char s[32];
+    out_sequence(s, format_cursor_move(s, x, y));
+}
+
+void platform_show_cursor(bool visible) {
+    if (!platform_is_terminal()) return;
+    put(visible ? "\x1b[?25h" : "\x1b[?25l");
+    cursor_hidden = !visible;
+}
+
+void platform_set_colour(int foreground, int background) {
+    if (!platform_is_terminal()) return;
+    char s[32];
+    out_sequence(s, format_colour(s, foreground & 15, background & 15));
+    colour_changed = true;
+}
+
+void platform_clear_screen() {
+    if (!platform_is_terminal()) return;
+    put("\x1b[2J\x1b[H");
+}
+
+// The text goes through out_byte so code page 437 reaches the title as UTF-8.
+void platform_set_title(const char* title) {
+    if (!platform_is_terminal()) return;
+    put("\x1b]0;");
+    for (const char* p = title; *p; ++p)
+        if (static_cast<uint8_t>(*p) >= 0x20) out_byte(static_cast<uint8_t>(*p));
+    put("\x07");
+}
+
+void screen_reset_for_exit() {
+    if (colour_changed) put("\x1b[0m");
+    if (cursor_hidden) put("\x1b[?25h");
+    colour_changed = cursor_hidden = false;
+}
