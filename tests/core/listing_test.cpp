@@ -102,9 +102,10 @@ TEST_F(Listing, LongestListingFitsItsBuffer) {
     EXPECT_LT(text.size(), LISTING_TEXT_SIZE);
 }
 
-// A small program stored as the loader stores it.  Line numbers 257 and 513
-// put 0x01 and 0x02 bytes inside the header and the one-letter label has a
-// length byte of 0x01, so only a forward walk finds the lines.
+// A small program stored as the loader stores it.  Line numbers 257, 513, 1
+// and 256 put 0x00, 0x01 and 0x02 bytes inside the header and the one-letter
+// label has a length byte of 0x01, so only a walk that steps over these
+// fields finds the lines.
 class StoredProgram : public Listing {
 protected:
     std::vector<uint8_t*> lines;
@@ -114,7 +115,7 @@ protected:
         Listing::SetUp();
         std::memset(ProgramMemory, 0, 4096);
         uint8_t* p = ProgramMemory;
-        for (const char* source : {"257 PRINT 1: PRINT 2", "", "513 x: y=1", "a:", "10 REM :::"}) {
+        for (const char* source : {"257 PRINT 1: PRINT 2", "", "513 x: y=1", "1 a:", "256", "10 REM :::"}) {
             Bytes stored = stored_form(tokenise(source, EncodeMode::program));
             lines.push_back(p);
             std::memcpy(p, stored.data(), stored.size());
@@ -129,7 +130,7 @@ protected:
 };
 
 TEST_F(StoredProgram, EachLineListsAndLeadsToTheNext) {
-    const char* texts[] = {"257 Print 1: Print 2", "", "513 x: y=1", "a:", "10 Rem :::"};
+    const char* texts[] = {"257 Print 1: Print 2", "", "513 x: y=1", "1 a:", "256", "10 Rem :::"};
     char text[LISTING_TEXT_SIZE];
     for (size_t i = 0; i < lines.size(); ++i) {
         uint8_t* next = line_to_text(lines[i], text);

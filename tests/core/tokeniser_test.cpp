@@ -67,7 +67,10 @@ TEST_F(Tokeniser, Labels) {
         {I, "Lbl : PRINT", "`Lbl` 20 00 20 A6 00 00 00"},        // a space before the colon
         {I, "A=1: lbl: PRINT", "9F 41 C7 31 00 20 `lbl` 00 20 A6 00 00 00"},  // first statement only
         {I, "end:", "90 00 00 00 00"},                           // a command is no label
+        {I, "PRINT:lbl:X", "A6 00 `lbl` 00 58 00 00 00"},        // nor is anything after one
+        {I, "?:lbl:X", "A6 00 `lbl` 00 58 00 00 00"},
         {I, "x$:", "78 24 00 00 00 00"},
+        {I, "a:b:", "03 01 `ab` 00 00 00 00"},                   // one label a line
     });
 }
 
