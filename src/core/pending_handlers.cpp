@@ -6,11 +6,6 @@
 
 #define PENDING(h) __attribute__((weak)) void h() { not_built_yet(); }
 
-PENDING(cmd_dim)
-PENDING(cmd_local)
-PENDING(cmd_static)
-PENDING(cmd_const)
-PENDING(cmd_erase)
 PENDING(cmd_system)
 PENDING(cmd_cls)
 PENDING(cmd_pause)

@@ -1,0 +1,326 @@
+// DIM, LOCAL, STATIC, CONST and ERASE: explicit creation of variables with a
+// type, bounds, a string length and initial values, and their removal.
+//
+// The variable table's look-up owns the naming rules and most messages; the
+// handlers here cut each declaration into its name part, AS clause and
+// initial value, and work on copies of the statement text (the argument
+// splitter's entries), so they may terminate the parts in place.
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "memory/memory.h"
+#include "statements/statements.h"
+#include "vars/vars.h"
+
+namespace {
+
+constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
+constexpr int MAX_DECLARATION_ENTRIES = 99;
+// A typed line holds at most 255 characters, so an initialising list never
+// has more entries than this: a long list is counted, not refused.
+constexpr int MAX_VALUE_ENTRIES = 256;
+
+// The split list of a statement: a copy of the text plus one terminator per entry.
+struct DeclarationList {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_DECLARATION_ENTRIES + 8];
+    uint8_t* entry[MAX_DECLARATION_ENTRIES];
+    int count;
+};
+
+void split_declarations(DeclarationList& list, uint8_t* text, const char* even_message) {
+    split_arguments(&text, MAX_DECLARATION_ENTRIES, list.buffer, list.entry, &list.count, ",");
+    if (list.count % 2 == 0) signal_error(even_message);
+}
+
+bool is_suffix(uint8_t c) { return c == '$' || c == '%' || c == '!'; }
+
+uint8_t type_of_suffix(uint8_t c) {
+    return c == '$' ? TYPE_STRING : c == '%' ? TYPE_INTEGER : c == '!' ? TYPE_FLOAT : 0;
+}
+
+// INTEGER, STRING or FLOAT at p (spaces skipped); 0 when none of them.
+uint8_t match_type_word(uint8_t* p, uint8_t** after) {
+    static const struct { const char* word; uint8_t type; } words[] = {
+        {"INTEGER", TYPE_INTEGER}, {"STRING", TYPE_STRING}, {"FLOAT", TYPE_FLOAT}};
+    for (const auto& w : words)
+        if (uint8_t* q = match_word(p, w.word)) {
+            *after = q;
+            return w.type;
+        }
+    return 0;
+}
+
+bool owns_storage(const VariableEntry& e) {
+    return !(e.type & VAR_REFERENCE) && ((e.type & TYPE_STRING) || e.bounds[0] != 0);
+}
+
+void remove_entry(int index) {
+    VariableEntry& e = VariableTable[index];
+    if (owns_storage(e)) heap_free(e.value.storage);
+    e.type = 0;
+    e.name[0] = 0;
+    std::memset(e.bounds, 0, sizeof e.bounds);
+    if (index == variable_count - 1) --variable_count;
+}
+
+// One declaration of a DIM, LOCAL or STATIC list, cut into its parts.
+struct Declaration {
+    uint8_t* text;       // name, suffix, bounds and LENGTH, terminated
+    uint8_t* name_end;   // after the name and suffix
+    uint8_t* rest;       // after the bracketed bounds
+    uint8_t* value;      // text after "=", or null
+    uint8_t type;        // explicit type for the look-up, 0 for suffix or OPTION DEFAULT
+};
+
+// Finds the first "As", "=" or comment mark after the reference, outside quotes.
+uint8_t* find_clause(uint8_t* p, bool equals_only) {
+    bool quoted = false;
+    for (; *p; ++p) {
+        if (*p == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (*p == codes.equals || *p == '\'' || (!equals_only && *p == codes.as)) return p;
+    }
+    return p;
+}
+
+Declaration read_declaration(uint8_t* entry, uint8_t statement_type, bool statement_typed) {
+    Declaration d{};
+    d.text = entry;
+    d.type = statement_type;
+    d.rest = skip_variable_reference(entry);
+    d.name_end = entry;
+    while (is_name_char(*d.name_end)) ++d.name_end;
+    if (is_suffix(*d.name_end)) ++d.name_end;
+
+    uint8_t* clause = find_clause(d.rest, false);
+    uint8_t* equals = clause;
+    if (*clause == codes.as) {
+        if (statement_typed) signal_error("Type specified twice");
+        equals = find_clause(clause + 1, true);
+        const uint8_t saved = *equals;
+        *equals = 0;  // the type word must end the AS clause
+        uint8_t* after = nullptr;
+        uint8_t type = match_type_word(clause + 1, &after);
+        if (!type || *after != 0) signal_error("Variable type");
+        *equals = saved;
+        d.type = type | VAR_TYPED;
+    }
+    if (*equals == codes.equals) d.value = skip_spaces(equals + 1);
+    *clause = 0;
+    return d;
+}
+
+// The type a new variable of this declaration gets (the look-up's own rule).
+uint8_t declared_type(const Declaration& d) {
+    if (uint8_t t = type_of_suffix(d.name_end[-1])) return t;
+    if (d.type & TYPE_BITS) return d.type & TYPE_BITS;
+    return option_default_type;
+}
+
+// Stray text after a number's reference: only strings take LENGTH.
+void check_number_rest(const Declaration& d) {
+    const uint8_t type = declared_type(d);
+    if (type != 0 && type != TYPE_STRING) expect_statement_end(d.rest);
+}
+
+// Evaluates one initial value with the variable's type and stores it.  A
+// FUNCTION called by the expression must not leave its name behind for a
+// STATIC that follows.
+void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scalar) {
+    char routine[sizeof current_routine_name];
+    std::memcpy(routine, current_routine_name, sizeof routine);
+    const uint8_t type_wanted = e.type & TYPE_BITS;
+    const int max_length = e.max_length;
+    double f = 0;
+    int64_t i = 0;
+    CountedString* s = nullptr;
+    uint8_t type = type_wanted;
+    uint8_t* end = evaluate_expression(text, &f, &i, &s, &type, false);
+    std::memcpy(current_routine_name, routine, sizeof routine);
+    if (type_wanted == TYPE_STRING) store_string(static_cast<uint8_t*>(target), s + 1, s[0], max_length);
+    else if (type_wanted == TYPE_INTEGER) *static_cast<int64_t*>(target) = i;
+    else *static_cast<double*>(target) = f;
+    if (scalar) expect_statement_end(end);
+}
+
+size_t element_count(const VariableEntry& e) {
+    size_t n = 1;
+    for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option_base + 1);
+    return n;
+}
+
+// A bracketed list fills the elements in storage order (first subscript
+// fastest); it must run out exactly at the last element.
+void initialise_array(uint8_t* text, int index) {
+    const VariableEntry& e = VariableTable[index];
+    const size_t element_size = (e.type & TYPE_STRING) ? e.max_length + 1u : 8u;
+    uint8_t* storage = e.value.storage;
+    if (*text != '(') {
+        store_value(text, e, storage, true);
+        return;
+    }
+    uint8_t* close = find_closing_bracket(text);
+    // On the stack: a FUNCTION called by a value may run a DIM of its own.
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_VALUE_ENTRIES + 8];
+    uint8_t* entry[MAX_VALUE_ENTRIES];
+    int count = 0;
+    uint8_t* list = text;
+    split_arguments(&list, MAX_VALUE_ENTRIES, buffer, entry, &count, "(,");
+    // A trailing comma leaves an empty last value, which the evaluator refuses.
+    const int values = count == 0 ? 0 : count / 2 + 1;
+    const size_t elements = element_count(e);
+    uint8_t empty[1] = {0};
+    for (size_t n = 0; n < elements; ++n) {
+        if (static_cast<int>(n) >= values) signal_error("Not enough initialising values");
+        uint8_t* value = static_cast<int>(2 * n) < count ? entry[2 * n] : empty;
+        store_value(value, VariableTable[index], storage + n * element_size, false);
+    }
+    if (static_cast<size_t>(values) > elements || *skip_spaces(close + 1) != 0)
+        signal_error("Too many initialising values");
+}
+
+void initialise(const Declaration& d, int index) {
+    if (!d.value) return;
+    VariableEntry& e = VariableTable[index];
+    if (e.bounds[0] != 0) {
+        initialise_array(d.value, index);
+        return;
+    }
+    void* target = (e.type & TYPE_STRING) ? static_cast<void*>(e.value.storage) : static_cast<void*>(&e.value);
+    store_value(d.value, e, target, true);
+}
+
+// Creates a declared variable, marks DIM used for an array and applies the
+// initial value.  Returns its entry.
+int create(const Declaration& d, uint8_t* text, unsigned options) {
+    check_number_rest(d);
+    locate_variable(text, LOOKUP_DECLARE | options, d.type);
+    const int index = found_variable;
+    if (VariableTable[index].bounds[0] != 0) dim_used = true;
+    initialise(d, index);
+    return index;
+}
+
+// A STATIC lives in a global entry named after the running routine, so each
+// routine has its own; the routine's suffix is dropped, since the name
+// scanner would stop at it (FUNCTION F$ with STATIC N must not make "F$N").
+int static_global(const Declaration& d) {
+    uint8_t hidden[sizeof current_routine_name + TOKEN_BUFFER_SIZE];
+    size_t length = std::strlen(current_routine_name);
+    if (length > 0 && is_suffix(static_cast<uint8_t>(current_routine_name[length - 1]))) --length;
+    std::memcpy(hidden, current_routine_name, length);
+    std::strcpy(reinterpret_cast<char*>(hidden + length), reinterpret_cast<const char*>(d.text));
+    skip_variable_reference(hidden);
+    if (locate_variable(hidden, LOOKUP_FIND_ONLY, d.type)) return found_variable;
+    return create(d, hidden, 0);
+}
+
+// The visible name of a STATIC: a local of this level that borrows the
+// hidden global's storage (its value field, for a number).
+void bind_static(const Declaration& d, int global) {
+    uint8_t name[MAX_NAME_LENGTH + 2];
+    const size_t length = static_cast<size_t>(d.name_end - d.text);
+    std::memcpy(name, d.text, length);
+    name[length] = 0;
+    locate_variable(name, LOOKUP_DECLARE | LOOKUP_LOCAL, d.type);
+    VariableEntry& local = VariableTable[found_variable];
+    VariableEntry& g = VariableTable[global];
+    if (owns_storage(local)) heap_free(local.value.storage);
+    local.type = g.type | VAR_REFERENCE;
+    local.max_length = g.max_length;
+    std::memcpy(local.bounds, g.bounds, sizeof local.bounds);
+    const bool holds_pointer = (g.type & (TYPE_STRING | VAR_REFERENCE)) || g.bounds[0] != 0;
+    local.value.storage = holds_pointer ? g.value.storage : reinterpret_cast<uint8_t*>(&g.value);
+}
+
+enum class DeclarationKind { dim, local, static_ };
+
+DeclarationKind kind_of_command() {
+    static const uint8_t local = command_code_of("Local");
+    static const uint8_t static_ = command_code_of("Static");
+    if (current_command_code == local) return DeclarationKind::local;
+    if (current_command_code == static_) return DeclarationKind::static_;
+    return DeclarationKind::dim;
+}
+
+void declare() {
+    const DeclarationKind kind = kind_of_command();
+    uint8_t* text = statement_arguments;
+    if (*text == codes.as) ++text;
+    uint8_t statement_type = 0;
+    uint8_t* after = nullptr;
+    if (uint8_t type = match_type_word(text, &after)) {
+        statement_type = type | VAR_TYPED;
+        text = after;
+    }
+    DeclarationList list;
+    split_declarations(list, text, "Syntax");
+    for (int k = 0; k < list.count; k += 2) {
+        Declaration d = read_declaration(list.entry[k], statement_type, statement_type != 0);
+        if (kind != DeclarationKind::dim && call_depth == 0) signal_error("Invalid here");
+        if (kind == DeclarationKind::dim) create(d, d.text, 0);
+        else if (kind == DeclarationKind::local) create(d, d.text, LOOKUP_LOCAL);
+        else bind_static(d, static_global(d));
+    }
+}
+
+}  // namespace
+
+void cmd_dim() { declare(); }
+void cmd_local() { declare(); }
+void cmd_static() { declare(); }
+
+void cmd_const() {
+    DeclarationList list;
+    split_declarations(list, statement_arguments, "Syntax");
+    for (int k = 0; k < list.count; k += 2) {
+        uint8_t* name = list.entry[k];
+        uint8_t* equals = skip_spaces(skip_variable_reference(name));
+        if (*equals != codes.equals) signal_error("Syntax");
+        uint8_t type = 0;
+        const void* value = evaluate_value(equals + 1, &type);
+        // Creating the constant may evaluate subscripts or a LENGTH, which
+        // reuse the evaluator's result slots.
+        uint8_t copy[MAX_STRING_LENGTH + 1];
+        std::memcpy(copy, value, type == TYPE_STRING ? static_cast<const uint8_t*>(value)[0] + 1u : 8u);
+        *equals = 0;
+        void* target = locate_variable(name, LOOKUP_DECLARE | (call_depth > 0 ? LOOKUP_LOCAL : 0),
+                                       type | VAR_TYPED | VAR_CONSTANT);
+        const int index = found_variable;
+        VariableEntry& e = VariableTable[index];
+        if (e.bounds[0] != 0 || (e.type & TYPE_BITS) != type) {
+            // No constant array is left behind in the table.
+            remove_entry(index);
+            signal_error("Invalid constant");
+        }
+        if (type == TYPE_STRING) store_string(static_cast<uint8_t*>(target), copy + 1, copy[0], e.max_length);
+        else std::memcpy(target, copy, 8);
+    }
+}
+
+void cmd_erase() {
+    DeclarationList list;
+    split_declarations(list, statement_arguments, "Argument count");
+    for (int k = 0; k < list.count; k += 2) {
+        char* name = reinterpret_cast<char*>(list.entry[k]);
+        // A suffix, empty brackets and spaces after the name do not matter.
+        size_t length = std::strlen(name);
+        while (length > 0 && !is_name_char(static_cast<uint8_t>(name[length - 1]))) --length;
+        name[length] = 0;
+        for (size_t c = 0; c < length; ++c)
+            if (name[c] >= 'a' && name[c] <= 'z') name[c] = static_cast<char>(name[c] - 0x20);
+        int found = -1;
+        if (length > 0 && length <= static_cast<size_t>(MAX_NAME_LENGTH))
+            for (int i = 0; i < variable_count && found < 0; ++i)
+                if (VariableTable[i].type != 0 && std::strncmp(VariableTable[i].name, name, MAX_NAME_LENGTH) == 0)
+                    found = i;
+        if (found < 0) signal_error("Cannot find $", name);
+        remove_entry(found);
+    }
+}
