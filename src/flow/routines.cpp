@@ -177,11 +177,15 @@ struct Definition {
     uint8_t* statement;  // the Sub or Function code
 };
 
-// Steps 1 to 4 of a call: the definition's name against the caller's.
+// Steps 1 to 4 of a call: the definition's name against the caller's.  The
+// definition's line is named while the definition is read, the caller's
+// while the caller's name is.
 Definition read_definition(bool function, uint8_t* caller_name, int routine, uint8_t* result_type) {
+    uint8_t* caller_line = current_line;
     Definition d;
     d.statement = SubFunIndex[routine];
-    current_line = start_of_line_containing(d.statement);
+    uint8_t* definition_line = start_of_line_containing(d.statement);
+    current_line = definition_line;
     d.name = skip_spaces(d.statement + 1);
     d.name_end = skip_name(d.name);
     if (is_suffix(*d.name_end)) {
@@ -194,6 +198,7 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
     current_routine_name[len] = 0;
     if (function && *d.name_end != '(') signal_error("Function definition");
 
+    current_line = caller_line;
     uint8_t* caller_end = skip_name(caller_name);
     if (is_suffix(*caller_end)) {
         if (!function) signal_error("Type specification");
@@ -201,12 +206,14 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
     }
     if (FOLD_TABLE[caller_end[-1]] != FOLD_TABLE[d.name_end[-1]]) signal_error("Inconsistent type suffix");
 
+    current_line = definition_line;
     *result_type = 0;
     if (function) {
         if (is_suffix(d.name_end[-1])) *result_type = suffix_type(d.name_end[-1]);
         uint8_t* after = skip_spaces(find_closing_bracket(d.name_end) + 1);
         if (*after == codes.as) *result_type = type_word(after + 1) | VAR_TYPED;
     }
+    current_line = caller_line;
     return d;
 }
 
@@ -234,14 +241,12 @@ uint8_t* arguments_of(uint8_t* caller_name) {
 }  // namespace
 
 void call_user_sub(uint8_t* statement, int routine) {
-    uint8_t* caller_line = current_line;
     uint8_t result_type;
     Definition d = read_definition(false, statement, routine, &result_type);
-    current_line = caller_line;
     push_return_frame(next_statement, "Too many SUB and FUN");
     --call_depth;  // bind_arguments raises it after the first pass
-    current_line = start_of_line_containing(d.statement);
     bind_arguments(arguments_of(statement), d.name_end);
+    current_line = start_of_line_containing(d.statement);
     next_statement = statement_end(d.statement);
 }
 
@@ -249,10 +254,8 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     uint8_t* caller_line = current_line;
     uint8_t result_type;
     Definition d = read_definition(true, name, routine, &result_type);
-    current_line = caller_line;
     push_return_frame(nullptr, "Too many SUB and FUN");
     --call_depth;
-    current_line = start_of_line_containing(d.statement);
     uint8_t* args = arguments_of(name);
     bind_arguments(args, d.name_end);
 
@@ -274,6 +277,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
         r.max_length = MAX_STRING_LENGTH;
     }
 
+    current_line = start_of_line_containing(d.statement);
     uint8_t* saved_next = next_statement;
     uint8_t* saved_arguments = statement_arguments;
     uint8_t saved_code = current_command_code;

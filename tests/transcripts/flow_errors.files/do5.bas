@@ -1,0 +1,2 @@
+DO
+LOOP FOR

@@ -1,0 +1,2 @@
+WHILE 0
+WEND X

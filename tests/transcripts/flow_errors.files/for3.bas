@@ -1,0 +1,3 @@
+CONST C = 1
+FOR C = 1 TO 2
+NEXT

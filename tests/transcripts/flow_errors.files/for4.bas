@@ -1,0 +1,2 @@
+FOR S$ = 1 TO 2
+NEXT

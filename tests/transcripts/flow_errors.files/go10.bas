@@ -1,0 +1,1 @@
+ERROR "Disk 100% full"

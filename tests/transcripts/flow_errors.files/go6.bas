@@ -1,0 +1,1 @@
+ON 1 PRINT

@@ -1,0 +1,3 @@
+X = 0
+IF X THEN
+PRINT "no"

@@ -1,0 +1,2 @@
+IF 1 THEN 5 ELSE PRINT 2 : PRINT "then"
+PRINT "next"

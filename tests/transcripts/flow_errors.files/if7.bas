@@ -1,0 +1,2 @@
+ELSE
+PRINT 1

@@ -1,0 +1,3 @@
+DIM S$ LENGTH 2
+READ S$
+DATA abc

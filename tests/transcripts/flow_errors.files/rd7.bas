@@ -1,0 +1,3 @@
+CONST K = 1
+READ K
+DATA 1

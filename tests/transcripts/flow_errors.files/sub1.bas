@@ -1,0 +1,2 @@
+SUB S
+PRINT 1

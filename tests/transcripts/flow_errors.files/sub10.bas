@@ -1,0 +1,3 @@
+SUB S(X(3))
+END SUB
+S 1

@@ -1,0 +1,4 @@
+SUB S
+S
+END SUB
+S

@@ -1,0 +1,3 @@
+SUB A$
+END SUB
+A$

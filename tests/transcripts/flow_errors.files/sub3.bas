@@ -1,0 +1,3 @@
+SUB S
+END SUB
+S$

@@ -1,0 +1,3 @@
+SUB S(X AS LONG)
+END SUB
+S 1

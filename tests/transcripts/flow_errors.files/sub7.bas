@@ -1,0 +1,3 @@
+SUB S(X)
+END SUB
+S 1, 2

@@ -1,0 +1,4 @@
+SUB S(A())
+END SUB
+C = 1
+S C

@@ -1,0 +1,4 @@
+SUB S(X)
+END SUB
+A$ = "x"
+S A$
