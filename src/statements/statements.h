@@ -11,6 +11,11 @@ void start_timer_and_random();
 // RANDOMIZE: the random generator starts again from this seed.
 void seed_random(int64_t seed);
 
+// The platform_milliseconds() reading that TIMER counts from.
+extern int64_t timer_base_ms;
+// Records now as the TIMER base.
+void reset_timer_base();
+
 // Shared by PRINT, LET, INPUT and LINE INPUT.
 
 // Room for a statement's argument text split into entries: the text itself

@@ -1,0 +1,270 @@
+// The string built-in functions, the console values Pos, Tab( and Inkey$,
+// ZV.Ver and Eval(.  Each reads its argument text from regs.func_args and
+// leaves its result in regs; a string result is built in a fresh temporary
+// block, so it never aliases a variable's storage.
+#include <cstring>
+
+#include "console/console.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "core/tokens.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+
+namespace {
+
+// ZV.Ver is read from the same text the banner shows.
+constexpr const char* VERSION_TEXT = "5.05.02 Beta 3";
+
+// The argument text is at most a 256-byte block; splitting adds one
+// terminator per entry.
+constexpr int SPLIT_BUFFER_SIZE = 2 * 256;
+
+// Eval puts "r=" in front of its text, and the whole must fit InputBuffer.
+constexpr char EVAL_PREFIX[] = "r=";
+constexpr int EVAL_PREFIX_LENGTH = 2;
+constexpr int EVAL_TEXT_MAX = MAX_LINE_LENGTH - EVAL_PREFIX_LENGTH;
+
+struct ArgumentList {
+    uint8_t buffer[SPLIT_BUFFER_SIZE];
+    uint8_t* entries[5];
+    int count = 0;
+};
+
+// Splits the argument text at commas; more than `max_entries` is "Syntax".
+void split_at_commas(ArgumentList* list, int max_entries) {
+    uint8_t* text = regs.func_args;
+    split_arguments(&text, max_entries, list->buffer, list->entries, &list->count, ",");
+}
+
+// A fresh result string of `length` bytes; the caller fills them in.
+uint8_t* new_result(int length) {
+    if (length > MAX_STRING_LENGTH) signal_error("String too long");
+    uint8_t* s = alloc_temp_string();
+    s[0] = static_cast<uint8_t>(length);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+    return s;
+}
+
+void return_chars(const uint8_t* chars, int length) {
+    uint8_t* s = new_result(length);
+    std::memcpy(s + 1, chars, static_cast<size_t>(length));
+}
+
+void return_empty() { new_result(0); }
+
+void return_repeated(uint8_t c, int count) {
+    uint8_t* s = new_result(count);
+    std::memset(s + 1, c, static_cast<size_t>(count));
+}
+
+void return_integer(int64_t n) {
+    regs.result_integer = n;
+    regs.result_type = TYPE_INTEGER;
+}
+
+// Only the ASCII letters change; bytes of 0x80 and above stay.
+void return_case_mapped(char from_first, char from_last, int shift) {
+    const CountedString* source = get_string(regs.func_args);
+    uint8_t* s = new_result(source[0]);
+    for (int k = 1; k <= source[0]; k++) {
+        uint8_t c = source[k];
+        s[k] = (c >= from_first && c <= from_last) ? static_cast<uint8_t>(c + shift) : c;
+    }
+}
+
+void return_spaces() { return_repeated(' ', get_integer_in_range(regs.func_args, 0, 255)); }
+
+// First position from `start` at which `needle` occurs in `hay`, or 0.
+int find_from(int start, const CountedString* hay, const CountedString* needle) {
+    int hay_length = hay[0], needle_length = needle[0];
+    int last_start = hay_length - needle_length + 1;
+    if (needle_length == 0 || start - 1 > last_start) return 0;
+    for (int p = start; p - 1 < last_start; p++)
+        if (std::memcmp(hay + p, needle + 1, static_cast<size_t>(needle_length)) == 0) return p;
+    return 0;
+}
+
+// Reads the decimal number at *p and moves past it; -1 when there is none.
+int read_version_part(const char** p) {
+    if (!is_digit(**p)) return -1;
+    int value = 0;
+    for (; is_digit(**p); ++*p) value = value * 10 + (**p - '0');
+    return value;
+}
+
+}  // namespace
+
+void fn_asc() {
+    const CountedString* s = get_string(regs.func_args);
+    return_integer(s[0] == 0 ? 0 : s[1]);
+}
+
+void fn_chr_s() { return_repeated(static_cast<uint8_t>(get_integer_in_range(regs.func_args, 0, 255)), 1); }
+
+void fn_len() { return_integer(get_string(regs.func_args)[0]); }
+
+void fn_left_s() {
+    ArgumentList list;
+    split_at_commas(&list, 3);
+    if (list.count != 3) signal_error("Argument count");
+    const CountedString* s = get_string(list.entries[0]);
+    int n = get_integer_in_range(list.entries[2], 0, 255);
+    return_chars(s + 1, n < s[0] ? n : s[0]);
+}
+
+void fn_right_s() {
+    ArgumentList list;
+    split_at_commas(&list, 3);
+    if (list.count != 3) signal_error("Argument count");
+    const CountedString* s = get_string(list.entries[0]);
+    int n = get_integer_in_range(list.entries[2], 0, 255);
+    if (n > s[0]) n = s[0];
+    return_chars(s + 1 + s[0] - n, n);
+}
+
+void fn_mid_s() {
+    ArgumentList list;
+    split_at_commas(&list, 5);
+    if (list.count != 3 && list.count != 5) signal_error("Argument count");
+    int n = list.count == 5 ? get_integer_in_range(list.entries[4], 0, 255) : 255;
+    const CountedString* s = get_string(list.entries[0]);
+    int start = get_integer_in_range(list.entries[2], 1, 255);
+    int length = s[0];
+    if (length < start || n == 0) return return_empty();
+    int available = length - start + 1;
+    return_chars(s + start, n < available ? n : available);
+}
+
+void fn_instr() {
+    ArgumentList list;
+    split_at_commas(&list, 5);
+    if (list.count != 3 && list.count != 5) signal_error("Argument count");
+    int start = 1;
+    uint8_t** strings = list.entries;
+    if (list.count == 5) {
+        start = get_integer_in_range(list.entries[0], 1, 256);
+        strings += 2;
+    }
+    const CountedString* hay = get_string(strings[0]);
+    const CountedString* needle = get_string(strings[2]);
+    return_integer(find_from(start, hay, needle));
+}
+
+void fn_space_s() { return_spaces(); }
+void fn_spc() { return_spaces(); }
+
+void fn_string_s() {
+    ArgumentList list;
+    split_at_commas(&list, 3);
+    if (list.count != 3) signal_error("Syntax");
+    int n = get_integer_in_range(list.entries[0], 0, 255);
+    uint8_t* second = list.entries[2];
+    uint8_t c;
+    // Only text that starts with a digit counts as a code; anything else,
+    // even a numeric variable, must be a string.
+    if (is_digit(second[0])) {
+        c = static_cast<uint8_t>(get_integer_in_range(second, 0, 255));
+    } else {
+        const CountedString* s = get_string(second);
+        if (s[0] == 0) signal_error("Zero length argument");
+        c = s[1];
+    }
+    return_repeated(c, n);
+}
+
+void fn_ucase_s() { return_case_mapped('a', 'z', 'A' - 'a'); }
+void fn_lcase_s() { return_case_mapped('A', 'Z', 'a' - 'A'); }
+
+// a.b.c is a + b / 100 + c / 10000; whatever follows the third number is
+// not part of the value.
+void fn_zv_ver() {
+    const char* p = VERSION_TEXT;
+    double parts[3] = {0, 0, 0};
+    for (int k = 0; k < 3; k++) {
+        if (k > 0) {
+            if (*p != '.') break;
+            ++p;
+        }
+        int value = read_version_part(&p);
+        if (value < 0) break;
+        parts[k] = value;
+    }
+    regs.result_float = parts[0] + parts[1] / 100 + parts[2] / 10000;
+    regs.result_type = TYPE_FLOAT;
+}
+
+void fn_pos() { return_integer(console_column); }
+
+// Tab only builds the text; printing it is what moves the cursor.
+void fn_tab() {
+    int column = get_integer_in_range(regs.func_args, 1, 255);
+    int current = console_column;
+    if (column >= current) return return_repeated(' ', column - current);
+    // Back to a new line: CR, LF, then up to the column.  From far right of
+    // column 255 the full text would be 256 characters, which no string holds.
+    uint8_t* s = new_result(2 + column - 1);
+    s[1] = '\r';
+    s[2] = '\n';
+    std::memset(s + 3, ' ', static_cast<size_t>(column - 1));
+}
+
+void fn_inkey_s() {
+    int key = console_poll_key();
+    if (key < 0) return return_empty();
+    return_repeated(static_cast<uint8_t>(key), 1);
+}
+
+// The text becomes the right-hand side of an assignment typed at the prompt,
+// so its keywords tokenise as functions and operators.  TokenBuffer may hold
+// the very statement that is running (a line typed at the prompt), and an
+// outer Eval may be part-way through its own text, so the tokenised
+// expression is copied out and both buffers are put back before anything is
+// evaluated: an error inside the text then leaves them intact without any
+// clean-up.
+void fn_eval() {
+    const CountedString* source = get_string(regs.func_args);
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(source + 1, 0, source[0]));
+    int length = end ? static_cast<int>(end - (source + 1)) : source[0];
+    if (length > EVAL_TEXT_MAX) signal_error("String too long");
+
+    uint8_t saved_tokens[TOKEN_BUFFER_SIZE];
+    uint8_t saved_input[INPUT_BUFFER_SIZE];
+    std::memcpy(saved_tokens, TokenBuffer, sizeof saved_tokens);
+    std::memcpy(saved_input, InputBuffer, sizeof saved_input);
+
+    std::memcpy(InputBuffer, EVAL_PREFIX, EVAL_PREFIX_LENGTH);
+    std::memcpy(InputBuffer + EVAL_PREFIX_LENGTH, source + 1, static_cast<size_t>(length));
+    InputBuffer[EVAL_PREFIX_LENGTH + length] = 0;
+    encode_line(EncodeMode::immediate);
+
+    // The prefix became Let, r and "=".  A text beginning with '<' or '>'
+    // would fuse with the "=" into a comparison token; that is no expression.
+    bool prefix_intact = TokenBuffer[2] == codes.equals;
+    uint8_t expression[TOKEN_BUFFER_SIZE];
+    std::memcpy(expression, TokenBuffer + 3, TOKEN_BUFFER_SIZE - 3);
+
+    std::memcpy(TokenBuffer, saved_tokens, sizeof saved_tokens);
+    std::memcpy(InputBuffer, saved_input, sizeof saved_input);
+    if (!prefix_intact) signal_error("Syntax");
+
+    double f = 0;
+    int64_t i = 0;
+    CountedString* s = nullptr;
+    uint8_t type = 0;
+    uint8_t* stop = evaluate_expression(expression, &f, &i, &s, &type, false);
+    // The whole text is one expression: a top-level ',' or ')' ends it early.
+    if (*stop == ',' || *stop == ')') signal_error("Expression syntax");
+
+    regs.result_type = type;
+    if (type == TYPE_STRING) {
+        regs.result_string = alloc_temp_string();
+        copy_counted_string(regs.result_string, s);
+    } else if (type == TYPE_FLOAT) {
+        regs.result_float = f;
+    } else {
+        regs.result_integer = i;
+    }
+}
