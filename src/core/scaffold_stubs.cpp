@@ -127,9 +127,6 @@ WEAK void to_zstring(uint8_t*) { missing("to_zstring"); }
 WEAK void copy_counted_string(CountedString*, const CountedString*) { missing("copy_counted_string"); }
 WEAK void append_counted_string(CountedString*, const CountedString*) { missing("append_counted_string"); }
 WEAK void split_arguments(uint8_t**, int, uint8_t*, uint8_t**, int*, const char*) { missing("split_arguments"); }
-WEAK uint8_t* apply_operators_to(uint8_t*, double*, int64_t*, CountedString**, uint8_t*) {
-    missing("apply_operators_to");
-}
 WEAK int compare_operands() { missing("compare_operands"); }
 WEAK int compare_strings(const CountedString*, const CountedString*) { missing("compare_strings"); }
 WEAK void integer_to_text(char* out, int64_t v, int) { std::snprintf(out, 24, "%lld", static_cast<long long>(v)); }

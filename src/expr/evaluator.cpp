@@ -314,6 +314,17 @@ uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString
     return p;
 }
 
+uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
+    Value v{*f, *i, *s, *type};
+    uint8_t* p = skip_spaces(text);
+    const KeywordEntry* row = token_row(*p);
+    if (!row || !(row->type & KIND_OPERATOR)) signal_error("Syntax");
+    uint8_t op = *p++;
+    while (op) p = apply_operator(p, &v, &op);
+    *f = v.f, *i = v.i, *s = v.s, *type = v.type;
+    return p;
+}
+
 // The fixed slots evaluate_value hands out; valid until the next evaluation.
 static double value_float;
 static int64_t value_integer;
@@ -393,9 +404,3 @@ uint8_t* find_closing_bracket(uint8_t* p) {
     }
 }
 
-// Until the FUNCTION call of the flow module is linked in, a call reports
-// that the feature is missing rather than failing to link.
-__attribute__((weak)) uint8_t* call_user_function(uint8_t*, int, double*, int64_t*, uint8_t**, uint8_t*) {
-    not_built_yet();
-    return nullptr;
-}

@@ -1,0 +1,23 @@
+READ A, B$
+PRINT A; B$
+READ C$
+PRINT C$
+X = 41
+READ D, E
+PRINT D; E
+RESTORE
+READ A
+PRINT A
+RESTORE 200
+READ F$
+PRINT F$
+RESTORE LATER
+READ G
+PRINT G
+READ H$
+PRINT H$
+DATA 1, "a, b"
+DATA hello world
+DATA X + 1, 2 * 3
+200 DATA "two hundred"
+LATER: DATA 7, "q" ' a comment
