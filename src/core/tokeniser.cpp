@@ -235,7 +235,13 @@ bool scan_step(Scan& s) {
     switch (c) {
         case 0: return false;
         case ' ': *s.out++ = *s.in++; return true;
-        case '"': copy_string_literal(s); return true;
+        case '"':
+            // Past a string no byte is the first of its statement, so a
+            // keyword after it is no command: that is how the statement loop
+            // and the listing read it.
+            copy_string_literal(s);
+            s.statement_start = false;
+            return true;
         case '\'': copy_rest_of_line(s); return false;
         case ':': end_statement(s); return true;
         default: break;

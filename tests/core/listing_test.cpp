@@ -263,6 +263,7 @@ const char* const STATEMENTS[] = {
     "ERROR \"boom\"",
     "x = fnx (1) + arr (2, 3)",
     "    PRINT \"indented\"",
+    "\"not a statement\" PRINT ABS(1)",
 };
 
 std::string in_case(std::string text, int mode) {
@@ -319,7 +320,6 @@ TEST_F(Listing, NormalisingListingsSettleAfterOnePass) {
         {"10 :", "10"},
         {"LET  A=1", " A=1"},                   // the space after LET moves before the implied LET
         {"LET X", "X"},                          // no "=", so no implied LET to stand for it
-        {"\"x\" PRINT", "\"x\" Tab("},           // a string leaves the tokeniser at a statement start
     };
     for (const ListCase& c : cases) {
         Bytes first = tokenise(c.source, EncodeMode::program);

@@ -141,6 +141,9 @@ TEST_F(Tokeniser, StringsAndComments) {
         {I, "PRINT 1 ' a:b  ", "A6 31 20 `' a:b` 00 00 00"},
         {I, "'PRINT", "`'PRINT` 00 00 00"},
         {I, "A=\"it's\" ' x", "9F 41 C7 `\"it's\" ' x` 00 00 00"},
+        // A keyword after a string is never a command: here it would list as Tab(.
+        {I, "\"x\" PRINT", "`\"x\" PRINT` 00 00 00"},
+        {I, "\"x\" ABS(1)", "`\"x\"` 20 81 31 29 00 00 00"},
     });
 }
 
