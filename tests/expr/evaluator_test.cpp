@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "expr_fixture.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ TEST_F(EvaluatorTest, RangeReportShowsValueAndBounds) {
     } catch (const PromptUnwind&) {
         unwound = true;
     }
+    out_flush();  // the console layer buffers its output
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(unwound);
     EXPECT_NE(printed.find("11 is invalid (valid is 1 to 10)"), std::string::npos) << printed;
