@@ -32,6 +32,8 @@ uint8_t* locate_label(const uint8_t* text);
 constexpr int MAX_ROUTINES = 512;
 // Positions of the "Sub" and "Function" command codes, in program order.
 extern uint8_t* SubFunIndex[MAX_ROUTINES];
+// The MARK_LINE_START of each indexed definition's line.
+extern uint8_t* SubFunLine[MAX_ROUTINES];
 
 // The current program file's name, shown in the title; empty when untitled.
 constexpr int MAX_FILE_NAME = 260;

@@ -9,6 +9,7 @@
 #include "flow/flow.h"
 
 uint8_t* SubFunIndex[MAX_ROUTINES];
+uint8_t* SubFunLine[MAX_ROUTINES];
 
 void clear_routine_index() {
     for (auto& entry : SubFunIndex) entry = nullptr;
@@ -45,13 +46,14 @@ void index_routines(bool report) {
             index_quietly_or_raise(report, "Invalid identifier");
             continue;
         }
+        SubFunLine[count] = line;
         SubFunIndex[count++] = p;
     }
     if (report) {
         for (int i = 0; i < count; ++i)
             for (int j = i + 1; j < count; ++j)
                 if (same_name(routine_name(SubFunIndex[i]), routine_name(SubFunIndex[j]))) {
-                    current_line = start_of_line_containing(SubFunIndex[i]);
+                    current_line = SubFunLine[i];
                     signal_error("Duplicate name");
                 }
     }

@@ -11,6 +11,14 @@
 
 namespace {
 
+// The delimiter sets are a few bytes long; a plain loop beats a library call
+// made for every byte of every argument text.
+inline bool is_one_of(const char* set, uint8_t c) {
+    for (; *set; ++set)
+        if (static_cast<uint8_t>(*set) == c) return true;
+    return false;
+}
+
 // Output state: the entries made so far and where the next byte goes.
 struct Splitter {
     uint8_t* out;
@@ -60,7 +68,7 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
 
     while (*p && *p != '\'' && !(bracketed && *p == ')')) {
         uint8_t c = *p;
-        bool is_delimiter = !after_then_else && std::strchr(delims, c) != nullptr;
+        bool is_delimiter = !after_then_else && is_one_of(delims, c);
         bool then_or_else = c == codes.then_ || c == codes.else_;
         if (then_or_else) after_then_else = true;
 

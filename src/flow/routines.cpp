@@ -184,7 +184,7 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
     uint8_t* caller_line = current_line;
     Definition d;
     d.statement = SubFunIndex[routine];
-    uint8_t* definition_line = start_of_line_containing(d.statement);
+    uint8_t* definition_line = SubFunLine[routine];
     current_line = definition_line;
     d.name = skip_spaces(d.statement + 1);
     d.name_end = skip_name(d.name);
@@ -246,7 +246,7 @@ void call_user_sub(uint8_t* statement, int routine) {
     push_return_frame(next_statement, "Too many SUB and FUN");
     --call_depth;  // bind_arguments raises it after the first pass
     bind_arguments(arguments_of(statement), d.name_end);
-    current_line = start_of_line_containing(d.statement);
+    current_line = SubFunLine[routine];
     next_statement = statement_end(d.statement);
 }
 
@@ -277,7 +277,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
         r.max_length = MAX_STRING_LENGTH;
     }
 
-    current_line = start_of_line_containing(d.statement);
+    current_line = SubFunLine[routine];
     uint8_t* saved_next = next_statement;
     uint8_t* saved_arguments = statement_arguments;
     uint8_t saved_code = current_command_code;

@@ -31,6 +31,7 @@ void heap_init() {
     std::memset(PageMap, 0, sizeof PageMap);
     std::memset(TempTable, 0, sizeof TempTable);
     temp_in_use = false;
+    temp_slots_used = 0;
 }
 
 static void mark_block(int lowest, size_t pages) {

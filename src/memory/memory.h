@@ -21,6 +21,7 @@ struct TempSlot {
 };
 extern TempSlot TempTable[MAX_TEMP_BLOCKS];
 extern bool temp_in_use;
+extern int temp_slots_used;  // one past the highest slot that may hold a block
 
 void heap_init();
 // A zero-filled block of ceil(size / 256) pages, placed as high as it fits;

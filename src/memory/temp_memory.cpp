@@ -9,9 +9,16 @@
 TempSlot TempTable[MAX_TEMP_BLOCKS];
 bool temp_in_use;
 
+int temp_slots_used;
+
+// Slots at and above temp_slots_used are all empty, so scans stop there:
+// most statements take a block or two, and release runs after each of them.
 static TempSlot* free_slot() {
-    for (TempSlot& slot : TempTable)
-        if (!slot.block) return &slot;
+    for (int i = 0; i < MAX_TEMP_BLOCKS; ++i)
+        if (!TempTable[i].block) {
+            if (i >= temp_slots_used) temp_slots_used = i + 1;
+            return &TempTable[i];
+        }
     return nullptr;
 }
 
@@ -29,7 +36,8 @@ uint8_t* alloc_temp_string() { return alloc_temp(256); }
 
 void free_temp(void* p) {
     if (!p) return;
-    for (TempSlot& slot : TempTable) {
+    for (int i = 0; i < temp_slots_used; ++i) {
+        TempSlot& slot = TempTable[i];
         if (slot.block != p) continue;
         heap_free(slot.block);
         slot.block = nullptr;
@@ -42,7 +50,8 @@ void free_temp(void* p) {
 void release_temp() {
     bool outer_blocks_left = false;
     int depth = call_depth;
-    for (TempSlot& slot : TempTable) {
+    for (int i = 0; i < temp_slots_used; ++i) {
+        TempSlot& slot = TempTable[i];
         if (!slot.block) continue;
         if (slot.depth >= depth) {
             heap_free(slot.block);
@@ -51,6 +60,7 @@ void release_temp() {
             outer_blocks_left = true;
         }
     }
+    while (temp_slots_used > 0 && !TempTable[temp_slots_used - 1].block) --temp_slots_used;
     temp_in_use = outer_blocks_left;
 }
 
