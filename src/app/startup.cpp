@@ -129,6 +129,7 @@ static void return_to_prompt() {
 }
 
 int zorvan_main(int argc, char** argv) {
+    set_command_line(argc, argv);
     process_argc = argc;
     process_argv = argv;
     platform_init();

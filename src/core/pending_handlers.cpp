@@ -6,20 +6,4 @@
 
 #define PENDING(h) __attribute__((weak)) void h() { not_built_yet(); }
 
-PENDING(cmd_system)
-PENDING(cmd_cls)
-PENDING(cmd_pause)
-PENDING(cmd_timer)
-PENDING(cmd_cursor)
-PENDING(cmd_colour)
-PENDING(cmd_settitle)
-PENDING(fn_date_s)
-PENDING(fn_time_s)
-PENDING(fn_timer)
-PENDING(fn_zv_hres)
-PENDING(fn_zv_vres)
-PENDING(fn_zv_device_s)
-PENDING(fn_zv_cmdline_s)
 PENDING(cmd_edit)
-PENDING(cmd_wedit)
-PENDING(cmd_option)

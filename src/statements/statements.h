@@ -16,6 +16,9 @@ extern int64_t timer_base_ms;
 // Records now as the TIMER base.
 void reset_timer_base();
 
+// Start-up: keeps the process arguments for ZV.CmdLine$.
+void set_command_line(int argc, char** argv);
+
 // Shared by PRINT, LET, INPUT and LINE INPUT.
 
 // Room for a statement's argument text split into entries: the text itself

@@ -1,0 +1,142 @@
+// WEDIT: the program goes to an external editor as a text file, and comes
+// back through the program loader when the editor ends.  The program is not
+// run.
+//
+// The editor is started directly, never through a shell: its command is cut
+// into words here and the file name is handed over as one more word, so no
+// character of a file name (quote marks, spaces, ";") can change what runs.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The value of the first of the environment variables that is set and not
+// empty, else `fallback`.
+const char* first_setting(const char* const* names, const char* fallback) {
+    for (; *names; ++names) {
+        const char* value = std::getenv(*names);
+        if (value && *value) return value;
+    }
+    return fallback;
+}
+
+const char* editor_command() {
+    static const char* const names[] = {"ZVEDITOR", "VISUAL", "EDITOR", nullptr};
+    return first_setting(names, "vi");
+}
+
+constexpr int MAX_EDITOR_WORDS = 32;
+
+// Cuts `command` into words at spaces and tabs; a double-quoted stretch
+// belongs to its word whole, without the quote marks ("C:/My Editor/ed" -w).
+// Returns the number of words; their text lives in `storage`.
+int split_command_words(const char* command, char* storage, size_t storage_size, const char** words) {
+    int count = 0;
+    size_t at = 0;
+    const char* p = command;
+    for (;;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p == 0 || count == MAX_EDITOR_WORDS - 2 || at + 1 >= storage_size) break;
+        words[count++] = storage + at;
+        bool quoted = false;
+        for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+            if (*p == '"') quoted = !quoted;
+            else if (at + 1 < storage_size) storage[at++] = *p;
+        }
+        storage[at++] = 0;
+    }
+    return count;
+}
+
+// Runs the editor on `file` and waits for it to end; false when it could not
+// be started or ended with a non-zero status.
+bool run_editor(const char* file) {
+    static char storage[1024];
+    const char* argv[MAX_EDITOR_WORDS];
+    int n = split_command_words(editor_command(), storage, sizeof storage, argv);
+    if (n == 0) argv[n++] = "vi";
+    argv[n++] = file;
+    argv[n] = nullptr;
+    return platform_run_program(argv) == 0;
+}
+
+const char* temporary_directory() {
+    static const char* const names[] = {"TEMP", "TMPDIR", nullptr};
+    return first_setting(names, "/tmp");
+}
+
+constexpr char TEMPORARY_SUFFIX[] = ".tmp";
+
+// Creates a temporary file that did not exist before and writes the program
+// to it, every line listed, lines separated by CR LF, none after the last:
+// the form the full-screen editor saves in.  `path` receives its name.
+void write_temporary_file(char* path, size_t size) {
+    const char* dir = temporary_directory();
+    size_t dir_length = std::strlen(dir);
+    const char* separator = dir_length > 0 && dir[dir_length - 1] == '/' ? "" : "/";
+    // The loader keeps names a little shorter than MAX_FILE_NAME.
+    int n = std::snprintf(path, size, "%s%sZorvan-XXXXXX%s", dir, separator, TEMPORARY_SUFFIX);
+    if (n < 0 || static_cast<size_t>(n) + 5 > size) signal_error("Cannot write to $", path);
+
+    errno = 0;
+    int fd = mkstemps(path, static_cast<int>(sizeof TEMPORARY_SUFFIX - 1));
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        errno = 0;
+        signal_error("Cannot write to $", path);
+    }
+    static char text[LISTING_TEXT_SIZE + 2];
+    bool failed = false;
+    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START && !failed;) {
+        line = line_to_text(line, text);
+        if (*line == MARK_LINE_START) std::strcat(text, "\r\n");
+        size_t length = std::strlen(text);
+        failed = std::fwrite(text, 1, length, f) != length;
+    }
+    failed = std::fclose(f) != 0 || failed;
+    errno = 0;
+    if (failed) {
+        std::remove(path);
+        signal_error("Cannot write to $", path);
+    }
+}
+
+}  // namespace
+
+void cmd_wedit() {
+    if (current_line) signal_error("Invalid in a program");
+    char file[MAX_FILE_NAME];
+    bool temporary = ProgramFileName[0] == 0;
+    if (temporary) {
+        write_temporary_file(file, sizeof file);
+    } else {
+        std::memcpy(file, ProgramFileName, sizeof file);
+    }
+    if (!run_editor(file)) {
+        // Nothing is taken back, so a temporary file would only be litter.
+        if (temporary) std::remove(file);
+        signal_error("Editor could not be run");
+    }
+    // A failed load leaves the temporary file behind, and it is then the
+    // program's file name: the user's edits are not lost, and the next
+    // WEDIT opens the same file again.
+    load_program(file);
+    if (temporary) {
+        ProgramFileName[0] = 0;
+        show_program_title();
+        std::remove(file);
+    }
+}

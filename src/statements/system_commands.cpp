@@ -1,0 +1,130 @@
+// Facts about the console and the command line (ZV.HRes, ZV.VRes,
+// ZV.Device$, ZV.CmdLine$), host commands (SYSTEM, CLS) and console control
+// (CURSOR, COLOUR or COLOR, SETTITLE).
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+#include "statements/statements.h"
+
+// The process command line as one text, the way a Windows program receives
+// it: the words joined by single spaces, a word holding a space or a tab (or
+// none at all) in quote marks.  The longest ZV.CmdLine$ can return is 254
+// characters, so anything beyond a few times that is never looked at.
+static char command_line[1024];
+
+static void append_word(size_t* at, const char* word) {
+    bool quote = word[0] == 0 || std::strpbrk(word, " \t") != nullptr;
+    int n = std::snprintf(command_line + *at, sizeof command_line - *at, "%s%s%s%s", *at ? " " : "",
+                          quote ? "\"" : "", word, quote ? "\"" : "");
+    if (n > 0) *at += static_cast<size_t>(n);
+    if (*at >= sizeof command_line) *at = sizeof command_line - 1;
+}
+
+void set_command_line(int argc, char** argv) {
+    size_t at = 0;
+    command_line[0] = 0;
+    for (int i = 0; i < argc && argv[i]; ++i) append_word(&at, argv[i]);
+}
+
+// The command line less the program name: a quoted name runs to its closing
+// quote mark, any other to the first space or tab; the spaces and tabs after
+// it go too.
+static const char* arguments_of_command_line() {
+    const char* p = command_line;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+static void return_text(const char* text, size_t max) {
+    uint8_t* s = alloc_temp_string();
+    size_t n = std::strlen(text);
+    if (n > max) n = max;
+    s[0] = static_cast<uint8_t>(n);
+    std::memcpy(s + 1, text, n);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}
+
+void fn_zv_cmdline_s() { return_text(arguments_of_command_line(), 254); }
+void fn_zv_device_s() { return_text("DOS", 3); }
+
+static void return_integer(int64_t value) {
+    regs.result_integer = value;
+    regs.result_type = TYPE_INTEGER;
+}
+
+// The window may have been resized since the last prompt.
+void fn_zv_hres() {
+    console_refresh_size();
+    return_integer(console_last_column);
+}
+
+void fn_zv_vres() {
+    console_refresh_size();
+    return_integer(console_last_row);
+}
+
+static void run_host_command(const char* command) {
+    if (platform_run_command(command) != 0) signal_error("Command could not be run");
+}
+
+void cmd_system() { run_host_command(get_zstring(statement_arguments)); }
+
+void cmd_cls() {
+    expect_statement_end(statement_arguments);
+    run_host_command("CLS");
+}
+
+// CURSOR x, y and COLOUR fg, bg: two arguments and the comma between them.
+struct Pair {
+    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
+    uint8_t* entries[3];
+    int count;
+};
+
+static void split_pair(Pair& pair) {
+    uint8_t* text = statement_arguments;
+    split_arguments(&text, 3, pair.buffer, pair.entries, &pair.count, ",");
+    if (pair.count != 3) signal_error("Syntax");
+}
+
+// A coordinate beyond the int range lies outside every window, like any other
+// position the console cannot show.
+static int clamp_coordinate(int64_t v) {
+    if (v < -1) return -1;
+    if (v > 1 << 30) return 1 << 30;
+    return static_cast<int>(v);
+}
+
+void cmd_cursor() {
+    Pair pair;
+    split_pair(pair);
+    int64_t y = get_integer(pair.entries[2]);
+    int64_t x = get_integer(pair.entries[0]);
+    console_set_cursor(clamp_coordinate(x), clamp_coordinate(y));
+}
+
+void cmd_colour() {
+    Pair pair;
+    split_pair(pair);
+    int foreground = get_integer_in_range(pair.entries[0], 0, 15);
+    int background = get_integer_in_range(pair.entries[2], 0, 15);
+    console_set_colour(foreground, background);
+}
+
+void cmd_settitle() { platform_set_title(get_zstring(statement_arguments)); }

@@ -1,0 +1,75 @@
+// Elapsed time and the calendar: TIMER as a value and as a command, PAUSE,
+// DATE$ and TIME$.
+//
+// TIMER counts milliseconds from timer_base_ms, a reading of the platform's
+// monotonic clock, so TIMER = n only moves the base and the count goes on
+// from n without any other state.
+#include <cstdio>
+#include <ctime>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/handlers.h"
+#include "core/keywords.h"
+#include "expr/expr.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+#include "statements/statements.h"
+
+void fn_timer() {
+    regs.result_integer = platform_milliseconds() - timer_base_ms;
+    regs.result_type = TYPE_INTEGER;
+}
+
+// TIMER = n: everything up to the "=" token is passed over; without one the
+// statement is no assignment at all.
+void cmd_timer() {
+    uint8_t* p = statement_arguments;
+    while (*p != 0 && *p != codes.equals) ++p;
+    if (*p == 0) signal_error("Invalid syntax");
+    int64_t n = get_integer(p + 1);
+    timer_base_ms = platform_milliseconds() - n;
+}
+
+// Waits in short slices so that Ctrl-C ends the wait within a slice; the
+// break itself is left to the statement loop, which stops the program after
+// this statement.  A count of zero or less does not wait at all.
+void cmd_pause() {
+    int64_t start = platform_milliseconds();
+    int64_t n = get_integer(statement_arguments);
+    out_flush();
+    if (n <= 0) return;
+    int64_t end = start + n;
+    for (;;) {
+        if (break_requested) return;
+        int64_t left = end - platform_milliseconds();
+        if (left <= 0) return;
+        platform_sleep_ms(left < 20 ? static_cast<int>(left) : 20);
+    }
+}
+
+// The calendar time now, in the local time zone.
+static std::tm local_now() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts;
+}
+
+static void return_text(const char* format, int a, int b, int c) {
+    uint8_t* s = alloc_temp_string();
+    std::snprintf(reinterpret_cast<char*>(s), 256, format, a, b, c);
+    to_counted_string(s);
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}
+
+void fn_date_s() {
+    std::tm t = local_now();
+    return_text("%02d-%02d-%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+}
+
+void fn_time_s() {
+    std::tm t = local_now();
+    return_text("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+}
