@@ -78,11 +78,13 @@ bool input_waiting() {
 
 // A break while we wait returns KEY_NONE, so the caller can act on it even
 // when the signal went to another thread.
+// The signal keys go off before the output is flushed: once the prompt can
+// be seen, Ctrl-C typed at it is a key.
 KeyEvent platform_read_key(bool ctrl_c_as_key) {
-    out_flush();
     decoder.utf8 = platform_is_terminal();
     bool quiet_signals = ctrl_c_as_key && platform_is_terminal();
     if (quiet_signals) terminal_signals(false);
+    out_flush();
     KeyEvent key{KEY_NONE, 0};
     while (wait_for_input()) {
         key = decode_key(decoder, input_source);
