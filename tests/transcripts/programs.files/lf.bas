@@ -1,0 +1,5 @@
+PRINT "lf"
+
+
+PRINT "after blanks"
+TRACE LIST 5
