@@ -10,6 +10,9 @@ The session runs in a fresh scratch directory.  Beside session.in:
                   naming a file of the repository (examples/primes.bas) is
                   passed as that file's full path
   session.status  the expected exit status (optional; default 0)
+  session.env     environment settings, NAME=value one per line (optional);
+                  they are made after the ZV* variables of the caller's
+                  environment have been dropped, so ZVEDITOR can be given here
 """
 import difflib
 import os
@@ -40,6 +43,10 @@ def main():
     status = int(read(base + ".status", b"0").decode().strip() or 0)
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZV")}
     env["TERM"] = "dumb"
+    for line in read(base + ".env", b"").decode().splitlines():
+        if "=" in line:
+            name, value = line.split("=", 1)
+            env[name] = value
     with tempfile.TemporaryDirectory(prefix="zorvan-") as scratch:
         files = base + ".files"
         if os.path.isdir(files):

@@ -1,0 +1,3 @@
+print "before"
+wedit
+print "after"

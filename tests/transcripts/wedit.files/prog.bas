@@ -1,0 +1,3 @@
+10 print "old one"
+print "drop this"
+print "stays"
