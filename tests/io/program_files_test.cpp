@@ -1,0 +1,124 @@
+// Program files: what LOAD reads and SAVE writes, against files on disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/engine.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/program.h"
+#include "io/filesystem.h"
+#include "memory/memory.h"
+#include "platform/platform.h"
+
+namespace {
+
+class ProgramFiles : public testing::Test {
+protected:
+    char dir[64] = "/tmp/zorvan-programs-XXXXXX";
+
+    void SetUp() override {
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        prepare_keyword_tables();
+        full_reset();
+        empty_program();
+        error_trap_count = 0;
+    }
+    void TearDown() override {
+        std::string command = std::string("rm -rf ") + dir;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        empty_program();
+    }
+    std::string path(const char* name) { return std::string(dir) + "/" + name; }
+    void write(const char* name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
+    std::string read(const char* name) {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The message of the error a call raises, or "" when it raises none.
+    template <typename F>
+    std::string error_of(F call) {
+        try {
+            call();
+        } catch (const PromptUnwind&) {
+            out_flush();
+            return error_message;
+        }
+        return "";
+    }
+};
+
+TEST_F(ProgramFiles, SaveWritesBackWhatWasLoadedInListedForm) {
+    const std::string listed =
+        "10 Print \"Hello\"; A$\r\n"
+        "start: For I = 1 To 10 Step 2\r\n"
+        "  If I > 3 Then Print I Else Print -I\r\n"
+        "\r\n"
+        "Next I ' a comment\r\n"
+        "Rem all: of this\r\n"
+        "65001 X = &HFF + Len(\"a:b\")\r\n";
+    write("listed.bas", listed);
+    load_program(path("listed.bas").c_str());
+    write_program_file(path("saved.bas").c_str(), true);
+    EXPECT_EQ(read("saved.bas"), listed);
+    write_program_file(path("editor.bas").c_str(), false);
+    EXPECT_EQ(read("editor.bas"), listed.substr(0, listed.size() - 2)) << "the editor leaves the last line open";
+}
+
+TEST_F(ProgramFiles, LineEndsAndBlankLinesLoadAlike) {
+    write("lf.bas", "A = 1\n\nB = 2");
+    write("crlf.bas", "A = 1\r\n\r\nB = 2\r\n");
+    load_program(path("lf.bas").c_str());
+    write_program_file(path("lf_saved.bas").c_str(), true);
+    load_program(path("crlf.bas").c_str());
+    write_program_file(path("crlf_saved.bas").c_str(), true);
+    EXPECT_EQ(read("lf_saved.bas"), "A = 1\r\n\r\nB = 2\r\n");
+    EXPECT_EQ(read("crlf_saved.bas"), read("lf_saved.bas"));
+}
+
+TEST_F(ProgramFiles, AProgramBeyondProgramMemoryStopsTheLoadAndLeavesAUsableProgram) {
+    std::string big;
+    while (big.size() < 2 * PROGRAM_MEMORY_SIZE) big += "PRINT \"a line that fills program memory quickly\"\n";
+    write("big.bas", big);
+    EXPECT_EQ(error_of([&] { load_program(path("big.bas").c_str()); }), "Not enough memory");
+    // What was read so far is a well-formed program: it ends with its mark
+    // inside program memory, and it can be saved again.
+    uint8_t* end = program_end();
+    ASSERT_LT(end + 1, ProgramMemory + PROGRAM_MEMORY_SIZE);
+    EXPECT_EQ(end[0], 0);
+    write_program_file(path("part.bas").c_str(), true);
+    std::string part = read("part.bas");
+    EXPECT_GT(part.size(), PROGRAM_MEMORY_SIZE / 2);
+    EXPECT_EQ(part.substr(0, part.find("\r\n")), "Print \"a line that fills program memory quickly\"");
+}
+
+TEST_F(ProgramFiles, AMissingFileLeavesTheOldProgram) {
+    write("old.bas", "PRINT 1\n");
+    load_program(path("old.bas").c_str());
+    EXPECT_EQ(error_of([&] { load_program(path("absent").c_str()); }), "No such file or directory");
+    EXPECT_EQ(error_number, 2);
+    write_program_file(path("check.bas").c_str(), true);
+    EXPECT_EQ(read("check.bas"), "Print 1\r\n");
+}
+
+TEST_F(ProgramFiles, TheDefaultExtension) {
+    struct Case {
+        const char* given;
+        const char* expected;
+    } cases[] = {{"prog", "prog.bas"}, {"prog.txt", "prog.txt"}, {"../dir.d/prog", "../dir.d/prog"}, {"", ".bas"}};
+    for (const Case& c : cases) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s", c.given);
+        add_default_extension(name, sizeof name);
+        EXPECT_STREQ(name, c.expected) << c.given;
+    }
+}
+
+}  // namespace
