@@ -39,7 +39,9 @@ struct KeyEvent {
     int scan;  // scan code when ch is 0
 };
 // Waits for a key.  With `ctrl_c_as_key` the terminal delivers Ctrl-C as the
-// byte 3 instead of raising the signal while it waits.
+// byte 3 instead of raising the signal while it waits.  A break signal that
+// arrives during the wait ends it with ch = KEY_NONE, so the caller can look
+// at its break flag.
 KeyEvent platform_read_key(bool ctrl_c_as_key);
 // Returns a waiting key, or ch = KEY_NONE at once.
 KeyEvent platform_poll_key();
