@@ -1,0 +1,4 @@
+SUB ZV.PROMPT
+  PRINT "ready> ";
+END SUB
+PRINT "no new line";

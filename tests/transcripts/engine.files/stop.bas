@@ -1,0 +1,4 @@
+PRINT "before"
+END
+PRINT "after end"
+CONTINUE

@@ -1,0 +1,3 @@
+N = 0
+10 N = N + 1
+IF N < 2 THEN GOTO 10
