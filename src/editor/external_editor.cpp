@@ -82,21 +82,28 @@ constexpr char TEMPORARY_SUFFIX[] = ".tmp";
 // Creates a temporary file that did not exist before and writes the program
 // to it, every line listed, lines separated by CR LF, none after the last:
 // the form the full-screen editor saves in.  `path` receives its name.
-void write_temporary_file(char* path, size_t size) {
+void write_temporary_file(char (&path)[MAX_FILE_NAME]) {
     const char* dir = temporary_directory();
     size_t dir_length = std::strlen(dir);
     const char* separator = dir_length > 0 && dir[dir_length - 1] == '/' ? "" : "/";
     // The loader keeps names a little shorter than MAX_FILE_NAME.
-    int n = std::snprintf(path, size, "%s%sZorvan-XXXXXX%s", dir, separator, TEMPORARY_SUFFIX);
-    if (n < 0 || static_cast<size_t>(n) + 5 > size) signal_error("Cannot write to $", path);
+    int n = std::snprintf(path, sizeof path, "%s%sZorvan-XXXXXX%s", dir, separator, TEMPORARY_SUFFIX);
+    if (n < 0 || static_cast<size_t>(n) + 5 > sizeof path) signal_error("Cannot write to $", path);
 
+    // A failed mkstemps leaves some tried name in `path`; the message shows
+    // the pattern, which says where the file was to be.
+    char pattern[MAX_FILE_NAME];
+    std::memcpy(pattern, path, static_cast<size_t>(n) + 1);
     errno = 0;
     int fd = mkstemps(path, static_cast<int>(sizeof TEMPORARY_SUFFIX - 1));
     FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
-        if (fd >= 0) close(fd);
+        if (fd >= 0) {
+            close(fd);
+            std::remove(path);
+        }
         errno = 0;
-        signal_error("Cannot write to $", path);
+        signal_error("Cannot write to $", pattern);
     }
     static char text[LISTING_TEXT_SIZE + 2];
     bool failed = false;
@@ -121,7 +128,7 @@ void cmd_wedit() {
     char file[MAX_FILE_NAME];
     bool temporary = ProgramFileName[0] == 0;
     if (temporary) {
-        write_temporary_file(file, sizeof file);
+        write_temporary_file(file);
     } else {
         std::memcpy(file, ProgramFileName, sizeof file);
     }
