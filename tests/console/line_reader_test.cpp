@@ -1,7 +1,10 @@
 // The line reader: what a typed key script leaves in the buffer and echoes,
 // and the same rules for lines read from a file.
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "console/console_test_support.h"
 #include "io/files.h"
@@ -129,7 +132,7 @@ TEST_F(LineReaderTest, BreakIsHonouredBeforeTheNextCharacter) {
 // Lines from a file: either line end, a lone CR dropped, backspace and TAB
 // applied, the shortcut keys' codes taken as plain bytes, and no echo.
 TEST_F(LineReaderTest, FileLines) {
-    std::string path = testing::TempDir() + "line_reader_test.txt";
+    std::string path = testing::TempDir() + "line_reader_test_" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream f(path, std::ios::binary);
         f << "one\r\ntwo\nthr\ree\r\nab\bc\n\tx\n\x92\n\nlast";

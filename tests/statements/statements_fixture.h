@@ -2,6 +2,7 @@
 // as the prompt runs them, scratch files on file numbers, and variables read
 // back by name.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,7 +82,9 @@ protected:
 
     // Scratch files on file numbers.
     std::string scratch_path(int n) {
-        std::string path = ::testing::TempDir() + "zorvan_statements_" + std::to_string(n) + ".txt";
+        // Tests run side by side in separate processes: the name carries ours.
+        std::string path = ::testing::TempDir() + "zorvan_statements_" + std::to_string(getpid()) + "_" +
+                           std::to_string(n) + ".txt";
         paths_.push_back(path);
         path_of_[n] = path;
         return path;
