@@ -69,7 +69,7 @@ static void change_to_zvdir() {
 }
 
 static void start_up() {
-    empty_program();
+    ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;  // the title is set below
     tab_width = 4;
     heap_init();
     console_refresh_size();

@@ -13,6 +13,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "platform/platform.h"
+#include "support/console_capture.h"
 
 namespace console_test {
 
@@ -38,32 +39,6 @@ inline std::vector<KeyEvent> typed(const std::string& s) {
     return keys;
 }
 
-template <typename Body>
-std::string stdout_of(Body&& body) {
-    out_flush();
-    std::fflush(stdout);
-    FILE* scratch = std::tmpfile();
-    int saved = dup(1);
-    dup2(fileno(scratch), 1);
-    auto restore = [&] {
-        out_flush();
-        dup2(saved, 1);
-        close(saved);
-    };
-    try {
-        body();
-    } catch (...) {
-        restore();
-        std::fclose(scratch);
-        throw;
-    }
-    restore();
-    std::string printed;
-    std::rewind(scratch);
-    for (int c; (c = std::fgetc(scratch)) != EOF;) printed += static_cast<char>(c);
-    std::fclose(scratch);
-    return printed;
-}
 
 class ConsoleTest : public ::testing::Test {
 protected:

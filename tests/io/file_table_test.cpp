@@ -20,6 +20,7 @@
 #include "io/files.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
+#include "support/console_capture.h"
 
 using namespace std::string_view_literals;
 
@@ -124,25 +125,6 @@ private:
     uint8_t statement_[TOKEN_BUFFER_SIZE];
 };
 
-// Everything printed while `body` runs (the console reaches descriptor 1).
-template <typename Body>
-std::string console_output_of(Body&& body) {
-    out_flush();
-    std::fflush(stdout);
-    FILE* scratch = std::tmpfile();
-    int saved = dup(1);
-    dup2(fileno(scratch), 1);
-    body();
-    out_flush();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string text;
-    std::rewind(scratch);
-    for (int c; (c = std::fgetc(scratch)) != EOF;) text += static_cast<char>(c);
-    std::fclose(scratch);
-    return text;
-}
 
 // ---- the primitives -------------------------------------------------------
 
@@ -200,7 +182,7 @@ TEST_F(FileTableTest, NumberZeroIsTheConsole) {
     EXPECT_EQ(file_eof_value(0), 0);
     EXPECT_FALSE(file_at_eof(0));
     console_column = 1;
-    std::string shown = console_output_of([] {
+    std::string shown = stdout_of([] {
         file_write_char(0, 'O');
         file_write_char(0, 'K');
     });

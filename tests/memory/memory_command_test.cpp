@@ -165,7 +165,7 @@ TEST_F(MemoryCommandTest, ReportsProgramVariablesAndHeap) {
         TearDown();
         SetUp();
         c.fill();
-        EXPECT_EQ(console_output_of([] { cmd_memory(); }), c.expected);
+        EXPECT_EQ(stdout_of([] { cmd_memory(); }), c.expected);
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(MemoryCommandTest, TypedCommandIgnoresTheTextAfterIt) {
     take_pages(4);
     const uint8_t typed[] = {command_code_of("Memory"), ' ', 'a', 'n', 'y', ',', '"', 't', 'e', 'x', 't', 0, 0};
     std::memcpy(TokenBuffer, typed, sizeof typed);
-    std::string printed = console_output_of([] { run_statements(TokenBuffer); });
+    std::string printed = stdout_of([] { run_statements(TokenBuffer); });
     EXPECT_EQ(printed, report("   0K ( 0%) used 512K free (1 line)", "   0K ( 0%) used  31K free (3 variables)",
                               "   1K ( 0%) used 511K free"));
 }

@@ -11,36 +11,8 @@
 #include "core/errors.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
+#include "support/console_capture.h"
 
-// Console output reaches standard output through the platform layer's
-// buffer; point descriptor 1 at a scratch file while `body` runs.
-template <typename Body>
-std::string console_output_of(Body&& body) {
-    out_flush();
-    std::fflush(stdout);
-    FILE* scratch = std::tmpfile();
-    int saved = dup(1);
-    dup2(fileno(scratch), 1);
-    auto restore = [&] {
-        out_flush();
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    };
-    try {
-        body();
-    } catch (...) {
-        restore();
-        std::fclose(scratch);
-        throw;
-    }
-    restore();
-    std::string text;
-    std::rewind(scratch);
-    for (int c; (c = std::fgetc(scratch)) != EOF;) text += static_cast<char>(c);
-    std::fclose(scratch);
-    return text;
-}
 
 // True when `body` raised "Not enough memory" as an untrapped error.
 template <typename Body>
@@ -48,7 +20,7 @@ template <typename Body>
     error_trap_count = 0;
     error_message[0] = 0;
     bool unwound = false;
-    console_output_of([&] {
+    stdout_of([&] {
         try {
             body();
         } catch (PromptUnwind&) {

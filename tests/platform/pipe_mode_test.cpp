@@ -8,27 +8,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/console_capture.h"
 
 namespace {
 
-// Descriptor 1 points at a scratch file while `body` runs.
-template <typename Body>
-std::string stdout_of(Body&& body) {
-    out_flush();
-    std::fflush(stdout);
-    FILE* scratch = std::tmpfile();
-    int saved = dup(1);
-    dup2(fileno(scratch), 1);
-    body();
-    out_flush();
-    dup2(saved, 1);
-    close(saved);
-    std::string printed;
-    std::rewind(scratch);
-    for (int c; (c = std::fgetc(scratch)) != EOF;) printed += static_cast<char>(c);
-    std::fclose(scratch);
-    return printed;
-}
 
 TEST(PipeModeTest, OutputWaitsInTheBufferAndArrivesUnchanged) {
     ASSERT_FALSE(platform_is_terminal());
