@@ -3,6 +3,7 @@
 // in one string variable.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "core/engine.h"
@@ -142,8 +143,12 @@ void cmd_input() {
     }
     if (first >= count) signal_error("Syntax");
 
+    // The fields are taken from a copy: a subscript may call a FUNCTION that
+    // prints a number or reads a line, and both go through InputBuffer.
+    uint8_t typed[INPUT_BUFFER_SIZE];
     read_line(source, InputBuffer);
-    const uint8_t* line = InputBuffer;
+    std::memcpy(typed, InputBuffer, sizeof typed);
+    const uint8_t* line = typed;
     for (int k = first; k < count; ++k) {
         if (is_separator_entry(entries[k])) continue;
         const uint8_t* field;
