@@ -60,14 +60,6 @@ bool owns_storage(const VariableEntry& e) {
     return !(e.type & VAR_REFERENCE) && ((e.type & TYPE_STRING) || e.bounds[0] != 0);
 }
 
-void remove_entry(int index) {
-    VariableEntry& e = VariableTable[index];
-    if (owns_storage(e)) heap_free(e.value.storage);
-    e.type = 0;
-    e.name[0] = 0;
-    std::memset(e.bounds, 0, sizeof e.bounds);
-    if (index == variable_count - 1) --variable_count;
-}
 
 // One declaration of a DIM, LOCAL or STATIC list, cut into its parts.
 struct Declaration {
@@ -153,6 +145,65 @@ size_t element_count(const VariableEntry& e) {
     size_t n = 1;
     for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option_base + 1);
     return n;
+}
+
+size_t element_size(const VariableEntry& e) { return (e.type & TYPE_STRING) ? e.max_length + 1u : 8u; }
+
+// The bytes that others may hold on to: the storage a string or an array
+// owns, or the value field of a number.  A reference holds nothing of its
+// own, since it passes on the address of what it refers to.
+struct Held {
+    const uint8_t* begin;
+    const uint8_t* end;
+    bool contains(const void* p) const { return p >= begin && p < end; }
+};
+
+Held held_by(const VariableEntry& e) {
+    if ((e.type & VAR_REFERENCE) || e.bounds[0] < 0) return {nullptr, nullptr};
+    if (owns_storage(e)) return {e.value.storage, e.value.storage + element_count(e) * element_size(e)};
+    const uint8_t* field = reinterpret_cast<const uint8_t*>(&e.value);
+    return {field, field + sizeof e.value};
+}
+
+// A by-reference parameter, a STATIC's visible name or a FOR loop that held
+// on to an erased variable would go on writing into freed pages, or into an
+// entry that another variable has taken since.  So such loops end, and such
+// references become ordinary empty variables of their own, keeping their
+// name, level, type, bounds and length.  While the erased storage is given
+// back the references are marked free: should the storage of their own not
+// fit, they are gone rather than left pointing at nothing.
+void remove_entry(int index) {
+    VariableEntry& e = VariableTable[index];
+    const Held held = held_by(e);
+    for (int i = for_stack_count - 1; i >= 0; --i)
+        if (held.contains(ForStack[i].variable)) {
+            for (int k = i; k + 1 < for_stack_count; ++k) ForStack[k] = ForStack[k + 1];
+            --for_stack_count;
+        }
+    uint8_t detached[MAX_VARIABLES] = {};
+    for (int i = 0; i < variable_count; ++i) {
+        VariableEntry& r = VariableTable[i];
+        if (i == index || !(r.type & VAR_REFERENCE) || !held.contains(r.value.storage)) continue;
+        detached[i] = r.type & ~VAR_REFERENCE;
+        r.type = 0;
+    }
+
+    if (owns_storage(e)) heap_free(e.value.storage);
+    e.type = 0;
+    e.name[0] = 0;
+    std::memset(e.bounds, 0, sizeof e.bounds);
+    if (index == variable_count - 1) --variable_count;
+
+    for (int i = 0; i < variable_count; ++i) {
+        if (!detached[i]) continue;
+        VariableEntry& r = VariableTable[i];
+        r.value.i = 0;
+        r.type = detached[i];
+        const bool owns = owns_storage(r);
+        r.type = 0;
+        if (owns) r.value.storage = heap_alloc(element_count(r) * element_size(r));
+        r.type = detached[i];
+    }
 }
 
 // A bracketed list fills the elements in storage order (first subscript
@@ -290,6 +341,9 @@ void cmd_const() {
         uint8_t copy[MAX_STRING_LENGTH + 1];
         std::memcpy(copy, value, type == TYPE_STRING ? static_cast<const uint8_t*>(value)[0] + 1u : 8u);
         *equals = 0;
+        // An array refused as a constant leaves nothing behind, so OPTION
+        // BASE may still change after it.
+        const bool dim_used_before = dim_used;
         void* target = locate_variable(name, LOOKUP_DECLARE | (call_depth > 0 ? LOOKUP_LOCAL : 0),
                                        type | VAR_TYPED | VAR_CONSTANT);
         const int index = found_variable;
@@ -297,6 +351,7 @@ void cmd_const() {
         if (e.bounds[0] != 0 || (e.type & TYPE_BITS) != type) {
             // No constant array is left behind in the table.
             remove_entry(index);
+            dim_used = dim_used_before;
             signal_error("Invalid constant");
         }
         if (type == TYPE_STRING) store_string(static_cast<uint8_t*>(target), copy + 1, copy[0], e.max_length);
