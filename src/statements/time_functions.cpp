@@ -16,8 +16,14 @@
 #include "platform/platform.h"
 #include "statements/statements.h"
 
+// The count wraps like all integer arithmetic: TIMER = n takes any integer,
+// so base and reading may lie at opposite ends of the range.
+static int64_t wrapping_difference(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
 void fn_timer() {
-    regs.result_integer = platform_milliseconds() - timer_base_ms;
+    regs.result_integer = wrapping_difference(platform_milliseconds(), timer_base_ms);
     regs.result_type = TYPE_INTEGER;
 }
 
@@ -28,7 +34,7 @@ void cmd_timer() {
     while (*p != 0 && *p != codes.equals) ++p;
     if (*p == 0) signal_error("Invalid syntax");
     int64_t n = get_integer(p + 1);
-    timer_base_ms = platform_milliseconds() - n;
+    timer_base_ms = wrapping_difference(platform_milliseconds(), n);
 }
 
 // Waits in short slices so that Ctrl-C ends the wait within a slice; the
@@ -39,10 +45,11 @@ void cmd_pause() {
     int64_t n = get_integer(statement_arguments);
     out_flush();
     if (n <= 0) return;
-    int64_t end = start + n;
+    // Measured from the start, so even the largest count needs no end time
+    // that could overflow: it simply waits until Ctrl-C.
     for (;;) {
         if (break_requested) return;
-        int64_t left = end - platform_milliseconds();
+        int64_t left = n - (platform_milliseconds() - start);
         if (left <= 0) return;
         platform_sleep_ms(left < 20 ? static_cast<int>(left) : 20);
     }
