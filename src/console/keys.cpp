@@ -31,7 +31,9 @@ int key_code(KeyEvent e) {
 }
 
 // A break while waiting comes back as KEY_NONE and is acted on here; keys
-// the table does not know are skipped.
+// the table does not know are skipped.  No key ever comes after the end of
+// input, so every blocking reader ends the session there (the prompt turns
+// this into the end of the process, status 0).
 int read_key_code(bool ctrl_c_as_key) {
     for (;;) {
         KeyEvent e = keys.read(ctrl_c_as_key);
@@ -39,7 +41,10 @@ int read_key_code(bool ctrl_c_as_key) {
             check_break();
             continue;
         }
-        if (e.ch == KEY_END_OF_INPUT) return KEY_END_OF_INPUT;
+        if (e.ch == KEY_END_OF_INPUT) {
+            quit_requested = 1;
+            unwind_to_prompt();
+        }
         int code = key_code(e);
         if (code >= 0) return code;
     }
@@ -66,11 +71,6 @@ int translate_key() { return read_key_code(false); }
 int console_read_key() {
     for (;;) {
         int code = read_key_code(true);
-        if (code == KEY_END_OF_INPUT) {
-            // The prompt turns this into the end of the process, status 0.
-            quit_requested = 1;
-            unwind_to_prompt();
-        }
         int previous = previous_code;
         previous_code = code;
         if (code == 3) unwind_to_prompt();

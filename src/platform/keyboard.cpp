@@ -94,9 +94,11 @@ KeyEvent platform_read_key(bool ctrl_c_as_key) {
     return key;
 }
 
+// Piped input is the typed session rather than a keyboard: a poll (INKEY$)
+// must not take the first byte of the next line, so it never finds a key.
 KeyEvent platform_poll_key() {
     out_flush();
-    if (!input_waiting()) return KeyEvent{KEY_NONE, 0};
+    if (!platform_is_terminal() || !input_waiting()) return KeyEvent{KEY_NONE, 0};
     decoder.utf8 = platform_is_terminal();
     KeyEvent key = decode_key(decoder, input_source);
     if (key.ch == KEY_END_OF_INPUT) key.ch = KEY_NONE;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -15,6 +16,13 @@ namespace {
 constexpr size_t OUT_BUFFER_SIZE = 64 * 1024;
 char out_buffer[OUT_BUFFER_SIZE];
 size_t out_used;
+
+// On a terminal the statement loop asks after every statement whether output
+// is waiting.  A program printing one character per statement would then cost
+// a write per character; bytes that follow a write by less than this are held
+// back until a later statement, read or wait, which no eye can tell apart.
+constexpr int64_t STATEMENT_FLUSH_GAP_MS = 10;
+int64_t last_write_ms = INT64_MIN / 2;
 
 void put_raw(const char* p, size_t n) {
     while (n > 0) {
@@ -44,10 +52,14 @@ void out_flush() {
             break;  // output that cannot be written is dropped
         }
     }
+    if (out_used > 0) last_write_ms = platform_milliseconds();
     out_used = 0;
 }
 
-bool out_pending() { return out_used > 0; }
+bool out_pending() {
+    if (out_used == 0) return false;
+    return !platform_is_terminal() || platform_milliseconds() - last_write_ms >= STATEMENT_FLUSH_GAP_MS;
+}
 
 void out_byte(uint8_t c) {
     if (c >= 0x80 && platform_is_terminal()) {

@@ -26,9 +26,12 @@ int wake_pipe[2] = {-1, -1};
 
 void apply(const termios& t) { tcsetattr(STDIN_FILENO, TCSANOW, &t); }
 
+// While a key is awaited Ctrl-C is a key (and Ctrl-Z too, as it was on the
+// DOS keyboard), but Ctrl-\ stays a signal: it is our Ctrl-Break, which
+// breaks whatever is waiting.
 void apply_raw() {
     termios t = raw_settings;
-    if (!signals_enabled) t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    if (!signals_enabled) t.c_cc[VINTR] = t.c_cc[VSUSP] = _POSIX_VDISABLE;
     apply(t);
 }
 

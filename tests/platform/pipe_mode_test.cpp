@@ -2,6 +2,7 @@
 // output not a terminal: bytes pass unchanged through the buffer, keys come
 // from a pipe through the same decoder, host commands report their status.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,9 +90,7 @@ protected:
     void type(const std::string& s) { ASSERT_EQ(write(write_end, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
 };
 
-TEST_F(PipedInputTest, KeysAreDecodedAndPollingNeverWaits) {
-    KeyEvent none = platform_poll_key();
-    EXPECT_EQ(none.ch, KEY_NONE);
+TEST_F(PipedInputTest, KeysAreDecodedByteByByte) {
     type("a\x7f\x1b[A\x1bOQ\x1b[3~z");
     struct Expected {
         int ch, scan;
@@ -105,10 +104,19 @@ TEST_F(PipedInputTest, KeysAreDecodedAndPollingNeverWaits) {
     char rest = 0;
     ASSERT_EQ(read(0, &rest, 1), 1);
     EXPECT_EQ(rest, 'z');
-    type("q");
-    KeyEvent polled = platform_poll_key();
-    EXPECT_EQ(polled.ch, 'q');
+}
+
+// Piped input is the typed session, not a keyboard: a poll (INKEY$) finds no
+// key even with bytes waiting, and takes none of them from the next line.
+TEST_F(PipedInputTest, PollingFindsNoKeyAndTakesNothing) {
     EXPECT_EQ(platform_poll_key().ch, KEY_NONE);
+    type("q");
+    EXPECT_EQ(platform_poll_key().ch, KEY_NONE);
+    EXPECT_EQ(platform_poll_key().ch, KEY_NONE);
+    // Still in the pipe (looked at without waiting, so a failure cannot hang).
+    pollfd waiting{0, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 0), 1);
+    EXPECT_EQ(platform_read_key(true).ch, 'q');
 }
 
 TEST(ClockTest, SleepTakesAboutAsLongAsAsked) {

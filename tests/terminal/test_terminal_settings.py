@@ -17,7 +17,7 @@ def test_quit_with_stty(binary):
         s.expect(PROMPT)
         lflag = s.settings()[LFLAG]
         check(not lflag & termios.ICANON and not lflag & termios.ECHO, "the keyboard is not raw at the prompt")
-        check(not lflag & termios.ISIG, "Ctrl-C would raise a signal while a key is awaited")
+        check(s.settings()[6][termios.VINTR] == b"\x00", "Ctrl-C would raise a signal while a key is awaited")
         s.send(b"QUIT\r")
         status = s.wait()
         check(status == 0, f"exit status {status}")
