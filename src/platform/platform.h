@@ -23,7 +23,10 @@ void platform_restore();
 bool platform_is_terminal();
 
 // Output, buffered.  Flushed before every key read, wait, host command and
-// exit; on a terminal the statement loop also flushes after each statement.
+// exit.  On a terminal the statement loop also flushes after a statement
+// that wrote, when out_pending() says a flush is due: statement-end flushes
+// come at most every 10 ms, so a loop printing one character per statement
+// does not cost a system call per character, and output still shows at once.
 void out_byte(uint8_t c);
 void out_bytes(const char* p, size_t n);
 void out_flush();
