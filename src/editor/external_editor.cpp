@@ -67,6 +67,14 @@ bool run_editor(const char* file) {
     const char* argv[MAX_EDITOR_WORDS];
     int n = split_command_words(editor_command(), storage, sizeof storage, argv);
     if (n == 0) argv[n++] = "vi";
+    // Editors read a word beginning with "-" as an option and one beginning
+    // with "+" as a command to carry out (vi runs "+:!..." through a shell);
+    // "./" in front keeps such a name a plain file name.
+    static char guarded[MAX_FILE_NAME + 2];
+    if (file[0] == '-' || file[0] == '+') {
+        std::snprintf(guarded, sizeof guarded, "./%s", file);
+        file = guarded;
+    }
     argv[n++] = file;
     argv[n] = nullptr;
     return platform_run_program(argv) == 0;

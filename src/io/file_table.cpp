@@ -6,6 +6,7 @@
 // leave a stale number behind after a call that worked (glibc does when it
 // probes a character device for a terminal), and such a number must not turn
 // a successful transfer into an error.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,17 @@ int after_call(bool failed) {
     return found;
 }
 
+// Opening a directory for reading works here, and only the first read fails.
+// Refused at the open, a directory is reported where any unreadable file is:
+// the program loader checks its file with an open, and must fail there while
+// the old program is still intact.
+void refuse_directory(std::FILE* stream) {
+    struct stat st;
+    if (fstat(fileno(stream), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    std::fclose(stream);
+    raise_io_error(EISDIR);
+}
+
 }  // namespace
 
 FileSlot FileTable[MAX_FILES] = {FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT,
@@ -104,6 +116,7 @@ void file_open(const char* name, const char* mode, int n) {
         check_io_error();
         raise_io_error(EINVAL);
     }
+    refuse_directory(stream);
     errno = 0;
     slot.stream = stream;
     slot.last_transfer = NO_TRANSFER;

@@ -1,4 +1,5 @@
 // LOAD, SAVE, FILES, the directory commands, KILL, NAME, COPY and CWD$.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,7 +112,9 @@ static void path_command(int (*call)(const char*)) {
 static int make_directory(const char* name) { return mkdir(name, 0777); }
 static int remove_directory(const char* name) { return rmdir(name); }
 static int change_directory(const char* name) { return chdir(name); }
-static int remove_file(const char* name) { return std::remove(name); }
+// KILL deletes files only.  The C library's remove() would also take away an
+// empty directory, and then report the failed first attempt through errno.
+static int remove_file(const char* name) { return unlink(name); }
 
 void cmd_mkdir() { path_command(make_directory); }
 void cmd_rmdir() { path_command(remove_directory); }
@@ -128,11 +131,28 @@ static void two_names(uint8_t keyword, char* from, char* to) {
     std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entries[2]));
 }
 
+// NAME never replaces an existing file: renaming onto one fails with "File
+// exists", as it does on the systems this dialect comes from, instead of
+// silently destroying the other file's data.
+static void rename_without_replacing(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) return;
+    // A file system that cannot refuse by itself: look first.
+    struct stat st;
+    errno = 0;
+    if (lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return;
+    }
+    errno = 0;
+    std::rename(from, to);
+}
+
 void cmd_name() {
     char from[MAX_FILE_NAME], to[MAX_FILE_NAME];
     two_names(codes.as, from, to);
     errno = 0;
-    std::rename(from, to);
+    rename_without_replacing(from, to);
     check_io_error();
 }
 
