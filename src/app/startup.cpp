@@ -103,6 +103,7 @@ static void show_prompt() {
 }
 
 static void prompt_once() {
+    close_interrupted_load();
     console_refresh_size();
     break_requested = 0;
     call_depth = 0;
@@ -155,6 +156,10 @@ int zorvan_main(int argc, char** argv) {
             prompt_once();
         } catch (PromptUnwind&) {
             return_to_prompt();
+        } catch (StatementUnwind&) {
+            // A trapped error outside any statement (a typed line too long
+            // while ON ERROR is in force): there is no statement to go on
+            // after, so the typed line is dropped and the prompt comes again.
         }
     }
 }

@@ -12,6 +12,8 @@ bool program_is_empty();
 void empty_program();
 // Loads a program file (".bas" added to a name without a dot); errors unwind.
 void load_program(const char* name);
+// Closes the file of a load that an error or a break stopped part way.
+void close_interrupted_load();
 // Rebuilds the SUB/FUNCTION index; with `report` malformed definitions raise.
 void index_routines(bool report);
 void clear_routine_index();

@@ -15,6 +15,9 @@
 
 alignas(8) uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 char ProgramFileName[MAX_FILE_NAME];
+// The file number a load is reading; 0 when none.  A load stopped by an
+// error or a break leaves its file open, and the prompt closes it.
+static int loading_file;
 
 bool program_is_empty() { return ProgramMemory[0] != MARK_LINE_START; }
 
@@ -85,10 +88,19 @@ void load_program(const char* requested) {
     int n = find_free_file_number();
     file_open(name, "rb", n);
     file_close(n);
+    // From here on the file replaces the program, and with it the statement
+    // that asked for the load: neither its line nor the position after it may
+    // be reported, resumed by CONTINUE or run on.
+    bool asked_by_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
     full_reset();
+    if (asked_by_program) {
+        next_statement = nullptr;
+        current_line = nullptr;
+    }
 
     n = find_free_file_number();
     file_open(name, "rb", n);
+    loading_file = n;
     std::strcpy(ProgramFileName, name);
     uint8_t* end = ProgramMemory;
     end[0] = end[1] = 0;
@@ -99,14 +111,26 @@ void load_program(const char* requested) {
         end[0] = end[1] = 0;
     }
     std::memcpy(TokenBuffer, saved_tokens, TOKEN_BUFFER_SIZE);
+    loading_file = 0;
     file_close(n);
     show_program_title();
+    // A program that loaded another stops here unless its caller starts the
+    // new one (RUN, LOAD with R).
+    if (asked_by_program) next_statement = end;
+}
+
+void close_interrupted_load() {
+    int n = loading_file;
+    if (!n) return;
+    loading_file = 0;
+    file_close(n);
 }
 
 void cmd_new() {
     expect_statement_end(statement_arguments);
     empty_program();
     full_reset();
+    next_statement = nullptr;  // the erased text leaves nothing to CONTINUE
     unwind_to_prompt();
 }
 

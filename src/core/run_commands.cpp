@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/handlers.h"
 #include "core/keywords.h"
+#include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "editor/editor.h"
@@ -69,6 +70,9 @@ void cmd_continue() {
     if (current_line) signal_error("Invalid in a program");
     if (!resume_point) signal_error("Cannot continue");
     next_statement = resume_point;
+    // The rest of the interrupted line runs in program mode: its errors name
+    // the line, and a CONTINUE in it is refused rather than resumed forever.
+    current_line = start_of_line_containing(resume_point);
 }
 
 void cmd_end() {

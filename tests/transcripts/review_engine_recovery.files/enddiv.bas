@@ -1,0 +1,1 @@
+PRINT "a" : END : PRINT 1/0

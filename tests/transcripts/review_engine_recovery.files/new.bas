@@ -1,0 +1,3 @@
+PRINT "a"
+NEW
+PRINT "stale"

@@ -1,0 +1,3 @@
+PRINT "b"
+RUN "empty"
+PRINT "stale"

@@ -1,0 +1,3 @@
+PRINT "c"
+RUN "long"
+PRINT "stale"

@@ -1,0 +1,3 @@
+PRINT "d"
+RUN "missing"
+PRINT "resumed"

@@ -1,0 +1,1 @@
+PRINT "from the last candidate"
