@@ -128,7 +128,9 @@ void cmd_error() {
     uint8_t* p = statement_arguments;
     if (*p == 0 || *p == '\'') signal_error("");
     const char* text = get_zstring(p);
-    current_line = nullptr;
+    // The line is left out of the report only; a trapped ERROR prints none,
+    // and the rest of its line must still be named by later reports.
+    if (error_trap_count == 0) current_line = nullptr;
     signal_error_literal(text);
 }
 

@@ -31,6 +31,7 @@ struct List {
 struct Argument {
     bool present;
     bool by_reference;
+    bool whole_array; // written with "()"; an element is a plain variable
     int variable;     // entry of a by-reference argument
     void* storage;    // its storage
     uint8_t type;
@@ -72,6 +73,13 @@ bool is_variable_reference(uint8_t* text) {
     return !(bracket && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
 }
 
+bool names_whole_array(uint8_t* text) {
+    uint8_t* p = skip_name(text);
+    if (is_suffix(*p)) ++p;
+    p = skip_spaces(p);
+    return *p == '(' && *skip_spaces(p + 1) == ')';
+}
+
 void evaluate_argument(Argument& a) {
     a.type = 0;
     CountedString* s = nullptr;
@@ -92,6 +100,7 @@ void take_argument(Argument& a, uint8_t* text) {
         const VariableEntry& v = VariableTable[found_variable];
         if (!(v.type & VAR_CONSTANT)) {
             a.by_reference = true;
+            a.whole_array = names_whole_array(a.text);
             a.variable = found_variable;
             a.storage = storage;
             a.type = v.type & VALUE_TYPES;
@@ -128,7 +137,7 @@ void bind_reference(VariableEntry& p, const Argument& a) {
     } else if ((p.type & VALUE_TYPES) == TYPE_STRING) {
         heap_free(p.value.storage);
     }
-    std::memcpy(p.bounds, v.bounds, sizeof p.bounds);
+    if (a.whole_array) std::memcpy(p.bounds, v.bounds, sizeof p.bounds);
     p.max_length = v.max_length;
     p.type |= VAR_REFERENCE;
     p.value.storage = static_cast<uint8_t*>(a.storage);
@@ -157,7 +166,7 @@ void bind_parameter(uint8_t* text, Argument* a) {
         return;
     }
     if (array) {
-        if (!a->by_reference || VariableTable[a->variable].bounds[0] == 0) signal_error("Expected an array");
+        if (!a->by_reference || !a->whole_array) signal_error("Expected an array");
         if ((p.type & VALUE_TYPES) != a->type) signal_error("Incompatible type: $", reinterpret_cast<char*>(a->text));
         bind_reference(p, *a);
         return;
@@ -192,10 +201,6 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
         if (!function) signal_error("Type specification is invalid: @", static_cast<char>(*d.name_end));
         ++d.name_end;
     }
-    size_t len = static_cast<size_t>(d.name_end - d.name);
-    if (len > 33) len = 33;
-    std::memcpy(current_routine_name, d.name, len);
-    current_routine_name[len] = 0;
     if (function && *d.name_end != '(') signal_error("Function definition");
 
     current_line = caller_line;
@@ -232,6 +237,16 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters) {
     release_temp();
 }
 
+// The frame just pushed keeps the caller's routine name for the return, so
+// the called name is taken only now; a call that fails before its frame is
+// pushed leaves the caller's name untouched.
+void enter_routine(const Definition& d) {
+    size_t len = static_cast<size_t>(d.name_end - d.name);
+    if (len > sizeof current_routine_name - 1) len = sizeof current_routine_name - 1;
+    std::memcpy(current_routine_name, d.name, len);
+    current_routine_name[len] = 0;
+}
+
 uint8_t* arguments_of(uint8_t* caller_name) {
     uint8_t* p = skip_name(caller_name);
     if (is_suffix(*p)) ++p;
@@ -244,6 +259,7 @@ void call_user_sub(uint8_t* statement, int routine) {
     uint8_t result_type;
     Definition d = read_definition(false, statement, routine, &result_type);
     push_return_frame(next_statement, "Too many SUB and FUN");
+    enter_routine(d);
     --call_depth;  // bind_arguments raises it after the first pass
     bind_arguments(arguments_of(statement), d.name_end);
     current_line = SubFunLine[routine];
@@ -255,14 +271,18 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     uint8_t result_type;
     Definition d = read_definition(true, name, routine, &result_type);
     push_return_frame(nullptr, "Too many SUB and FUN");
+    enter_routine(d);
     --call_depth;
     uint8_t* args = arguments_of(name);
     bind_arguments(args, d.name_end);
 
     // The result variable is named like the function and outlives the call in
     // a block of the caller's level when it is a string.
+    // A name too long for a variable still has more than 32 characters when
+    // cut to the buffer, so the look-up reports it.
     uint8_t result_name[40];
     size_t len = static_cast<size_t>(d.name_end - d.name);
+    if (len > sizeof result_name - 1) len = sizeof result_name - 1;
     std::memcpy(result_name, d.name, len);
     result_name[len] = 0;
     locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type);
