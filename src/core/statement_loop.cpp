@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
+#include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
@@ -101,9 +102,32 @@ void check_break() {
 
 void unwind_to_prompt() { throw PromptUnwind{}; }
 
+// The rest of a statement as the user typed it: keyword codes (inside a
+// statement always TokenTable rows) are spelled out as a listing spells them,
+// so the message shows "+" rather than the code byte that stands for it.
+static const char* spelled_out(const uint8_t* p) {
+    static char text[MAX_LINE_LENGTH * 16];
+    size_t n = 0;
+    for (; *p && n + 16 < sizeof text; ++p) {
+        const KeywordEntry* row = token_row(*p);
+        if (!row) {
+            text[n++] = static_cast<char>(*p);
+            continue;
+        }
+        for (const char* k = row->name; *k; ++k) {
+            char c = *k;
+            if (option_case == CASE_LOWER && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+            if (option_case == CASE_UPPER && c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+            text[n++] = c;
+        }
+    }
+    text[n] = 0;
+    return text;
+}
+
 uint8_t* expect_statement_end(uint8_t* p) {
     p = skip_spaces(p);
-    if (*p != 0 && *p != '\'') signal_error("Unexpected text: $", reinterpret_cast<char*>(p));
+    if (*p != 0 && *p != '\'') signal_error("Unexpected text: $", spelled_out(p));
     return p;
 }
 
