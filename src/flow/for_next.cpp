@@ -91,7 +91,10 @@ void cmd_for() {
             break;
         }
     if (for_stack_count == FOR_STACK_SIZE) signal_error("Too many nested FOR loops");
-    ForRecord& r = ForStack[for_stack_count++];
+    // The record joins the stack only when it is complete.  A FOR whose
+    // expressions or NEXT search fail under error trapping must not leave a
+    // loop behind whose limit, body and NEXT were never set.
+    ForRecord r;
     r.variable = variable;
     r.type = type;
     r.level = call_depth;
@@ -111,8 +114,9 @@ void cmd_for() {
     r.next = find_matching_next(next_statement, name, std::strlen(reinterpret_cast<const char*>(name)));
     if (loop_finished(r)) {
         next_statement = statement_end(r.next);
-        --for_stack_count;
+        return;
     }
+    ForStack[for_stack_count++] = r;
 }
 
 void cmd_next() {

@@ -27,10 +27,18 @@ void split_if(IfParts& parts, uint8_t* text, uint8_t first_separator) {
     split_arguments(&text, MAX_IF_ENTRIES, parts.buffer, parts.entry, &parts.count, delimiters);
 }
 
-// The first occurrence of a keyword token in a statement's stored text.
+// The first occurrence of a keyword token in a statement's stored text.  The
+// byte that follows THEN or ELSE begins a statement: it is a command code,
+// which may share its value with the keyword sought (WEND with THEN, SUB with
+// ELSE, TRON with GOTO), so it is stepped over.
 uint8_t* find_token(uint8_t* p, uint8_t code) {
-    for (; *p; ++p)
+    for (; *p; ++p) {
         if (*p == code) return p;
+        if (*p == codes.then_ || *p == codes.else_) {
+            p = skip_spaces(p + 1);
+            if (*p == 0) break;
+        }
+    }
     return nullptr;
 }
 
@@ -105,14 +113,14 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
         IfParts parts;
         split_if(parts, arguments, codes.then_);
         uint8_t separator = codes.then_;
-        if (elseif_mode) {
-            if (parts.count > 2) signal_error("Unexpected text");
-            if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) signal_error("IF without THEN");
-        } else if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) {
+        if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) {
             split_if(parts, arguments, codes.goto_);
             separator = codes.goto_;
             if (parts.count < 2 || !is_separator(parts.entry[1], codes.goto_)) signal_error("IF without THEN");
         }
+        // An ELSEIF found by the block search can only open a branch of the
+        // block: ELSEIF c GOTO with nothing after it is such a branch too.
+        if (elseif_mode && parts.count > 2) signal_error("Unexpected text");
         int count = parts.count;
         if (count >= 3 && parts.entry[2][0] == codes.cmd_if) {
             count = 3;

@@ -30,11 +30,23 @@ uint8_t* case_value(uint8_t* text, const Selector& sel, double* f, int64_t* i, C
     return evaluate_expression(text, f, i, s, &type, true);
 }
 
-// -1, 0 or 1 for the selector against a value of its own type.
-int compare_with(const Selector& sel, double f, int64_t i, const CountedString* s) {
-    if (sel.type == TYPE_STRING) return compare_strings(sel.s, s);
-    if (sel.type == TYPE_INTEGER) return sel.i < i ? -1 : sel.i > i;
-    return sel.f < f ? -1 : sel.f > f;
+// The selector against a value of its own type.  Floats are compared with
+// the comparison operators themselves, so a not-a-number selector equals no
+// value and lies in no range.
+bool selector_equals(const Selector& sel, double f, int64_t i, const CountedString* s) {
+    if (sel.type == TYPE_STRING) return compare_strings(sel.s, s) == 0;
+    if (sel.type == TYPE_INTEGER) return sel.i == i;
+    return sel.f == f;
+}
+bool selector_at_least(const Selector& sel, double f, int64_t i, const CountedString* s) {
+    if (sel.type == TYPE_STRING) return compare_strings(sel.s, s) >= 0;
+    if (sel.type == TYPE_INTEGER) return sel.i >= i;
+    return sel.f >= f;
+}
+bool selector_at_most(const Selector& sel, double f, int64_t i, const CountedString* s) {
+    if (sel.type == TYPE_STRING) return compare_strings(sel.s, s) <= 0;
+    if (sel.type == TYPE_INTEGER) return sel.i <= i;
+    return sel.f <= f;
 }
 
 // One item: a comparison, a range or a single value.  `p` is past the item.
@@ -59,11 +71,11 @@ bool item_matches(uint8_t*& p, const Selector& sel) {
     int64_t i1, i2;
     CountedString *s1, *s2;
     p = skip_spaces(case_value(p, sel, &f1, &i1, &s1));
-    if (*p != codes.to) return compare_with(sel, f1, i1, s1) == 0;
+    if (*p != codes.to) return selector_equals(sel, f1, i1, s1);
     uint8_t first[MAX_STRING_LENGTH + 1];
     if (sel.type == TYPE_STRING) copy_counted_string(first, s1);
     p = skip_spaces(case_value(p + 1, sel, &f2, &i2, &s2));
-    return compare_with(sel, f1, i1, first) >= 0 && compare_with(sel, f2, i2, s2) <= 0;
+    return selector_at_least(sel, f1, i1, first) && selector_at_most(sel, f2, i2, s2);
 }
 
 bool case_matches(uint8_t* p, const Selector& sel) {
