@@ -62,12 +62,15 @@ static void dispatch(uint8_t* statement) {
 static void execute(uint8_t* statement) {
     int depth = call_depth;
     int frames = return_stack_height();
+    uint8_t* line = current_line;
     try {
         dispatch(statement);
     } catch (StatementUnwind&) {
-        // Calls set up by the failed statement are abandoned with it.
+        // Calls set up by the failed statement are abandoned with it, and a
+        // line it was reading from (DATA, a CASE) is no longer the current one.
         abandon_calls_above(frames, depth);
         call_depth = depth;
+        current_line = line;
         release_temp();
     }
     if (error_trap_count > 0) --error_trap_count;

@@ -33,6 +33,10 @@ void push_return_frame(uint8_t* return_position, const char* full_message) {
     std::memcpy(ReturnRoutine[return_stack_count], current_routine_name, sizeof current_routine_name);
     ++return_stack_count;
     ++call_depth;
+    // A fresh level owns nothing yet.  Whatever a call abandoned by an error
+    // left at this level (its locals, parameters and loop records) would
+    // otherwise be found by the next call and clash with its parameters.
+    release_variables(call_depth);
 }
 
 // A CLEAR inside a subroutine has already brought call_depth to 0; the level

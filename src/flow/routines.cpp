@@ -296,6 +296,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
         r.type |= VAR_REFERENCE;
         r.max_length = MAX_STRING_LENGTH;
     }
+    const VariableEntry result_entry = r;
 
     current_line = SubFunLine[routine];
     uint8_t* saved_next = next_statement;
@@ -306,11 +307,15 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     statement_arguments = saved_arguments;
     current_command_code = saved_code;
 
+    // The body may have ERASEd its own result: the value is then the new
+    // variable's, zero or the empty string, never what took the entry over.
     const VariableEntry& v = VariableTable[result];
-    *type = v.type & VALUE_TYPES;
-    if (*type == TYPE_STRING) *s = v.value.storage;
-    else if (*type == TYPE_INTEGER) *i = v.value.i;
-    else *f = v.value.f;
+    static uint8_t empty_string[1];
+    bool intact = v.type != 0 && v.level == call_depth && std::strncmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
+    *type = result_entry.type & VALUE_TYPES;
+    if (*type == TYPE_STRING) *s = intact ? v.value.storage : empty_string;
+    else if (*type == TYPE_INTEGER) *i = intact ? v.value.i : 0;
+    else *f = intact ? v.value.f : 0.0;
     leave_call_level();
     pop_return_frame();
     current_line = caller_line;

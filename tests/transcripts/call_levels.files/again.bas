@@ -1,0 +1,13 @@
+FUNCTION F$(A$)
+  F$ = A$ + "!"
+  ERASE F
+END FUNCTION
+FUNCTION G(A)
+  G = A * 2
+  ERASE G
+  H = 99
+END FUNCTION
+PRINT "["; F$("x"); "]"; G(4)
+ON ERROR SKIP
+READ A: PRINT 1/0
+DATA "x"

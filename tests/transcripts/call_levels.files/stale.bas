@@ -1,0 +1,7 @@
+SUB T(N)
+  LOCAL X
+  X = N
+  PRINT 10 / N
+END SUB
+T 2
+T 0
