@@ -139,9 +139,12 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
     read_subscripts(p, ref);
 }
 
+// Names are short: a plain loop beats a library call made for every entry
+// of every look-up.
 bool same_name(const VariableEntry& e, const Reference& ref) {
-    return std::memcmp(e.name, ref.name, ref.length) == 0 &&
-           (ref.length == MAX_NAME_LENGTH || e.name[ref.length] == 0);
+    for (int k = 0; k < ref.length; ++k)
+        if (e.name[k] != ref.name[k]) return false;
+    return ref.length == MAX_NAME_LENGTH || e.name[ref.length] == 0;
 }
 
 SearchResult search_table(const Reference& ref) {
