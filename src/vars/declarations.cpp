@@ -110,7 +110,9 @@ Declaration read_declaration(uint8_t* entry, uint8_t statement_type, bool statem
 
 // The type a new variable of this declaration gets (the look-up's own rule).
 uint8_t declared_type(const Declaration& d) {
-    if (uint8_t t = type_of_suffix(d.name_end[-1])) return t;
+    // A declaration without a name ("DIM (3)") has no suffix to look at.
+    if (d.name_end > d.text)
+        if (uint8_t t = type_of_suffix(d.name_end[-1])) return t;
     if (d.type & TYPE_BITS) return d.type & TYPE_BITS;
     return option_default_type;
 }
