@@ -10,6 +10,10 @@
 struct PromptUnwind {};
 // Thrown to reach the statement loop's recovery point (trapped errors).
 struct StatementUnwind {};
+// Thrown when a program is started (RUN, LOAD with R) from inside a FUNCTION
+// body: the FUNCTIONs' statement loops are abandoned, and the outermost loop
+// runs the program from its first line.
+struct RestartUnwind {};
 
 constexpr int MAX_ERROR_MESSAGE = 255;
 

@@ -53,7 +53,7 @@ void cmd_run() {
     if (!at_statement_end(statement_arguments)) load_program(get_zstring(statement_arguments));
     reset_run_state();
     index_routines(true);
-    if (!program_is_empty()) next_statement = ProgramMemory;
+    start_program();
 }
 
 void cmd_continue() {

@@ -72,6 +72,11 @@ static void execute(uint8_t* statement) {
         call_depth = depth;
         current_line = line;
         release_temp();
+    } catch (RestartUnwind&) {
+        // A program started inside a FUNCTION body runs from this loop once
+        // the loops of every FUNCTION body have been left.
+        if (function_bodies_running > 0) throw;
+        next_statement = ProgramMemory;
     }
     if (error_trap_count > 0) --error_trap_count;
     if (temp_in_use) release_temp();

@@ -85,6 +85,12 @@ void pop_return_frame();
 // The routine whose body runs, with its type suffix; empty outside calls.
 extern char current_routine_name[34];
 
+// How many FUNCTION bodies are running in statement loops of their own.
+extern int function_bodies_running;
+// Starts the freshly reset program: from the first line in the loop that is
+// running, or, from inside a FUNCTION body, through RestartUnwind.
+void start_program();
+
 // Calls a user FUNCTION named at `name` (index entry `routine`) from an
 // expression; the result arrives in the slot its type names.  Returns the
 // position after the argument list's closing bracket.

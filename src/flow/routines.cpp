@@ -253,7 +253,26 @@ uint8_t* arguments_of(uint8_t* caller_name) {
     return p;
 }
 
+// Counts a FUNCTION body's statement loop for as long as it is on the C++
+// stack, however it is left.
+struct BodyRunning {
+    BodyRunning() { ++function_bodies_running; }
+    ~BodyRunning() { --function_bodies_running; }
+    BodyRunning(const BodyRunning&) = delete;
+    BodyRunning& operator=(const BodyRunning&) = delete;
+};
+
 }  // namespace
+
+int function_bodies_running;
+
+// The reset that came before emptied the return stack under any FUNCTION
+// still running, so their loops cannot go on: they are unwound, and the
+// outermost statement loop starts the program.
+void start_program() {
+    if (function_bodies_running > 0) throw RestartUnwind{};
+    if (!program_is_empty()) next_statement = ProgramMemory;
+}
 
 void call_user_sub(uint8_t* statement, int routine) {
     uint8_t result_type;
@@ -302,7 +321,10 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     uint8_t* saved_next = next_statement;
     uint8_t* saved_arguments = statement_arguments;
     uint8_t saved_code = current_command_code;
-    run_statements(statement_end(d.statement));
+    {
+        BodyRunning running;
+        run_statements(statement_end(d.statement));
+    }
     next_statement = saved_next;
     statement_arguments = saved_arguments;
     current_command_code = saved_code;

@@ -15,6 +15,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "flow/flow.h"
 #include "io/files.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
@@ -44,11 +45,12 @@ void cmd_load() {
     if (!(args.count == 1 || run) || args.entries[0][0] == 0) signal_error("Syntax");
     if (!run && current_line) signal_error("Invalid in a program");
     load_program(get_zstring(args.entries[0]));
-    if (run && !program_is_empty()) {
+    if (!run) return;
+    if (!program_is_empty()) {
         reset_run_state();
         index_routines(true);
-        next_statement = ProgramMemory;
     }
+    start_program();
 }
 
 static bool write_text(FILE* f, const char* text, size_t n) {

@@ -1,0 +1,6 @@
+Function Hop()
+  Run "second"
+End Function
+Print "first ";
+Print Hop()
+Print "never"
