@@ -53,19 +53,6 @@ void put_command(Writer& w, uint8_t code) {
     if (ends_with_letter(row->name)) w.put(' ');
 }
 
-// The end of the line starting at p: just after the terminator of its last
-// statement.  The header is stepped over as a whole, since a line number's
-// bytes may be anything; statement text never holds a zero.
-const uint8_t* end_of_line(const uint8_t* p) {
-    if (*p == MARK_LINE_START) ++p;
-    if (*p == MARK_LINE_NUMBER) p += 3;
-    for (;;) {
-        while (*p) ++p;
-        ++p;
-        if (*p == MARK_LINE_START || *p == 0) return p;
-    }
-}
-
 }  // namespace
 
 uint8_t* line_to_text(const uint8_t* p, char* out) {
@@ -119,7 +106,7 @@ uint8_t* start_of_line_containing(uint8_t* p) {
     if (p < ProgramMemory || p >= ProgramMemory + PROGRAM_MEMORY_SIZE) return p;
     uint8_t* line = ProgramMemory;
     while (*line == MARK_LINE_START) {
-        uint8_t* next = const_cast<uint8_t*>(end_of_line(line));
+        uint8_t* next = end_of_stored_line(line);
         if (p < next || *next != MARK_LINE_START) return line;
         line = next;
     }

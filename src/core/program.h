@@ -45,3 +45,7 @@ void show_program_title();
 
 // The end-of-program position: the 0x00 standing where a line would start.
 uint8_t* program_end();
+// Just after the last statement terminator of the stored line at p (its
+// MARK_LINE_START, or any position within it): the next line's marker or the
+// end-of-program mark.
+uint8_t* end_of_stored_line(const uint8_t* p);

@@ -34,25 +34,21 @@ void empty_program() {
     show_program_title();
 }
 
-// Past the header fields and statements of the stored line at p.
-static uint8_t* next_line(uint8_t* p) {
-    ++p;
+// The line-number field is stepped over whole, since its bytes may be
+// anything; a label field and statement text hold no zero byte.
+uint8_t* end_of_stored_line(const uint8_t* p) {
+    if (*p == MARK_LINE_START) ++p;
     if (*p == MARK_LINE_NUMBER) p += 3;
     for (;;) {
-        p = skip_spaces(p);
-        if (*p == MARK_LABEL) {
-            p += 2 + p[1];
-            continue;
-        }
         while (*p) ++p;
         ++p;
-        if (*p == MARK_LINE_START || *p == 0) return p;
+        if (*p == MARK_LINE_START || *p == 0) return const_cast<uint8_t*>(p);
     }
 }
 
 uint8_t* program_end() {
     uint8_t* p = ProgramMemory;
-    while (*p == MARK_LINE_START) p = next_line(p);
+    while (*p == MARK_LINE_START) p = end_of_stored_line(p);
     return p;
 }
 
@@ -136,7 +132,7 @@ void cmd_new() {
 
 uint8_t* locate_line_number(int number, bool exact) {
     uint8_t* p = ProgramMemory;
-    for (; *p == MARK_LINE_START; p = next_line(p)) {
+    for (; *p == MARK_LINE_START; p = end_of_stored_line(p)) {
         if (p[1] != MARK_LINE_NUMBER) continue;
         int value = p[2] << 8 | p[3];
         if (exact ? value == number : value >= number) return p;
@@ -158,7 +154,7 @@ uint8_t* locate_label(const uint8_t* text) {
     int len = 0;
     while (is_name_char(text[len])) ++len;
     if (len > MAX_LABEL_LENGTH) signal_error("Label too long");
-    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; line = next_line(line)) {
+    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; line = end_of_stored_line(line)) {
         uint8_t* q = line + 1;
         if (*q == MARK_LINE_NUMBER) q += 3;
         for (;;) {

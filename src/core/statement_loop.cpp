@@ -147,25 +147,9 @@ uint8_t* match_word(uint8_t* p, const char* word) {
     return skip_spaces(p);
 }
 
-// Steps over one stored line's header fields and statements.
-static const uint8_t* skip_stored_line(const uint8_t* p) {
-    ++p;  // MARK_LINE_START
-    if (*p == MARK_LINE_NUMBER) p += 3;
-    for (;;) {
-        while (*p == ' ') ++p;
-        if (*p == MARK_LABEL) {
-            p += 2 + p[1];
-            continue;
-        }
-        while (*p) ++p;  // statement text holds no zero bytes
-        ++p;
-        if (*p == MARK_LINE_START || *p == 0) return p;
-    }
-}
-
 int line_ordinal(const uint8_t* target) {
     int ordinal = 0;
-    for (const uint8_t* p = ProgramMemory; *p == MARK_LINE_START; p = skip_stored_line(p)) {
+    for (const uint8_t* p = ProgramMemory; *p == MARK_LINE_START; p = end_of_stored_line(p)) {
         if (p > target) break;
         ++ordinal;
     }

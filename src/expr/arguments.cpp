@@ -108,3 +108,7 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
     if (out.open) out.close_entry();
     *count = out.count;
 }
+
+void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters) {
+    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, delimiters);
+}

@@ -338,23 +338,18 @@ void* evaluate_value(uint8_t* text, uint8_t* type) {
     signal_error("Internal fault (sorry)");
 }
 
-double get_float(uint8_t* text) {
-    double f;
-    int64_t i;
-    CountedString* s;
-    uint8_t type = TYPE_FLOAT;
-    evaluate_expression(text, &f, &i, &s, &type, false);
-    return f;
+namespace {
+// A whole expression with one type requested; the slot of that type holds it.
+Value evaluate_as(uint8_t* text, uint8_t type) {
+    Value v{};
+    evaluate_expression(text, &v.f, &v.i, &v.s, &type, false);
+    return v;
 }
+}  // namespace
 
-int64_t get_integer(uint8_t* text) {
-    double f;
-    int64_t i;
-    CountedString* s;
-    uint8_t type = TYPE_INTEGER;
-    evaluate_expression(text, &f, &i, &s, &type, false);
-    return i;
-}
+double get_float(uint8_t* text) { return evaluate_as(text, TYPE_FLOAT).f; }
+
+int64_t get_integer(uint8_t* text) { return evaluate_as(text, TYPE_INTEGER).i; }
 
 int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) {
     int64_t value = get_integer(text);
@@ -362,14 +357,7 @@ int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) {
     return static_cast<int32_t>(value);
 }
 
-CountedString* get_string(uint8_t* text) {
-    double f;
-    int64_t i;
-    CountedString* s;
-    uint8_t type = TYPE_STRING;
-    evaluate_expression(text, &f, &i, &s, &type, false);
-    return s;
-}
+CountedString* get_string(uint8_t* text) { return evaluate_as(text, TYPE_STRING).s; }
 
 char* get_zstring(uint8_t* text) {
     CountedString* s = get_string(text);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
+#include "core/tokens.h"    // TOKEN_BUFFER_SIZE
 
 // A string value: a length byte (0..255) and that many bytes, no terminator.
 constexpr int MAX_STRING_LENGTH = 255;
@@ -59,6 +60,19 @@ void append_counted_string(CountedString* dst, const CountedString* src);  // ca
 // The buffer needs room for the text plus one terminator per entry.
 void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
                      const char* delimiters);
+
+// The list every command splits into: room for a copy of any statement's
+// text, one terminator per entry, and the longest list any command accepts.
+constexpr int MAX_ARGUMENT_ENTRIES = 100;
+struct ArgumentList {
+    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_ARGUMENT_ENTRIES + 8];
+    uint8_t* entry[MAX_ARGUMENT_ENTRIES];
+    int count;
+};
+// split_arguments of `text` into the list, at most `max_entries` (<= 100).
+void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters);
+// True when an entry is that one delimiter byte.
+inline bool is_delimiter(const uint8_t* entry, uint8_t delimiter) { return entry[0] == delimiter && entry[1] == 0; }
 
 // Continues an expression whose left operand is already known: `text` is at
 // an operator token, which is applied with the rest of the text under the

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The argument text is at most a 256-byte block; splitting adds one
-// terminator per entry.
-constexpr int SPLIT_BUFFER_SIZE = 2 * 256;
 // Str$ of a huge value in fixed form can run past 256 bytes before it is
 // refused as too long (see format_float).
 constexpr int TEXT_BUFFER_SIZE = 512;
@@ -34,11 +31,10 @@ void return_text(const char* text) {
 
 // Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
 void based_text(int base) {
-    uint8_t* text = regs.func_args;
-    uint8_t buffer[SPLIT_BUFFER_SIZE];
-    uint8_t* args[3];
-    int count = 0;
-    split_arguments(&text, 3, buffer, args, &count, ",");
+    ArgumentList list;
+    split_into(list, regs.func_args, 3, ",");
+    uint8_t** args = list.entry;
+    const int count = list.count;
     int64_t value = get_integer(count > 0 ? args[0] : missing_argument);
     int width = 1;
     // A trailing comma leaves the width out: that is a syntax error, not the default.
@@ -139,11 +135,10 @@ uint8_t text_to_number(const char* text, double* f, int64_t* i) {
 }
 
 void fn_str_s() {
-    uint8_t* text = regs.func_args;
-    uint8_t buffer[SPLIT_BUFFER_SIZE];
-    uint8_t* args[7];
-    int count = 0;
-    split_arguments(&text, 7, buffer, args, &count, ",");
+    ArgumentList list;
+    split_into(list, regs.func_args, 7, ",");
+    uint8_t** args = list.entry;
+    const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");
 
     double f = 0;

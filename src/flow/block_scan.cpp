@@ -2,6 +2,7 @@
 // SELECT CASE and the SUB/FUNCTION index find their partners by walking the
 // stored program from statement to statement.
 #include "core/errors.h"
+#include "core/keywords.h"
 #include "core/tokens.h"
 #include "flow/flow.h"
 
@@ -24,4 +25,18 @@ uint8_t* find_next_command(uint8_t* p, uint8_t** line_start_out, const char* mes
         if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
         if (*p >= 0x80) return p;
     }
+}
+
+// The byte that follows THEN or ELSE begins a statement: it is a command
+// code, which may share its value with the keyword sought (WEND with THEN,
+// SUB with ELSE, TRON with GOTO), so it is stepped over.
+uint8_t* find_keyword(uint8_t* p, uint8_t code) {
+    for (; *p; ++p) {
+        if (*p == code) return p;
+        if (*p == codes.then_ || *p == codes.else_) {
+            p = skip_spaces(p + 1);
+            if (*p == 0) break;
+        }
+    }
+    return nullptr;
 }

@@ -25,12 +25,6 @@ void remove_do_record(int index) {
     --do_stack_count;
 }
 
-uint8_t* find_token(uint8_t* p, uint8_t code) {
-    for (; *p; ++p)
-        if (*p == code) return p;
-    return nullptr;
-}
-
 // Each kind counts only its own opening and closing statements.
 uint8_t* find_close(uint8_t* from, uint8_t open, uint8_t close) {
     int depth = 1;
@@ -50,7 +44,7 @@ void cmd_do() {
     bool is_while = current_command_code == code_while;
     uint8_t* test = statement_arguments;
     if (!is_while) {
-        uint8_t* keyword = find_token(statement_arguments, codes.while_);
+        uint8_t* keyword = find_keyword(statement_arguments, codes.while_);
         test = keyword ? keyword + 1 : nullptr;
     }
     uint8_t* start = next_statement;

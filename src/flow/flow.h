@@ -52,6 +52,8 @@ void continue_do_loop();
 // reported through `line_start_out`; at the end of the program `message` is
 // raised when given, else the end position is returned.
 uint8_t* find_next_command(uint8_t* position, uint8_t** line_start_out, const char* message);
+// The first keyword token `code` in a statement's stored text, or null.
+uint8_t* find_keyword(uint8_t* text, uint8_t code);
 
 // Calls the user FUNCTION named at `name_text` (index entry `routine`) from
 // inside an expression; the argument list follows the name directly.  Leaves

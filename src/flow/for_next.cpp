@@ -68,13 +68,12 @@ bool step_and_test(ForRecord& r) {
 }  // namespace
 
 void cmd_for() {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + 16];
-    uint8_t* entry[7];
-    int count;
-    uint8_t* text = statement_arguments;
+    ArgumentList args;
     const char delimiters[4] = {static_cast<char>(codes.equals), static_cast<char>(codes.to),
                                 static_cast<char>(codes.step), 0};
-    split_arguments(&text, 7, buffer, entry, &count, delimiters);
+    split_into(args, statement_arguments, 7, delimiters);
+    uint8_t** entry = args.entry;
+    const int count = args.count;
     if (count < 5 || count == 6 || entry[1][0] != codes.equals || entry[3][0] != codes.to)
         signal_error("FOR with misplaced = or TO");
     if (count == 7 && entry[5][0] != codes.step) signal_error("Syntax");
@@ -120,16 +119,15 @@ void cmd_for() {
 }
 
 void cmd_next() {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + 128];
-    uint8_t* entry[100];
-    int count;
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, 100, buffer, entry, &count, ",");
+    ArgumentList args;
+    split_into(args, statement_arguments, MAX_ARGUMENT_ENTRIES, ",");
+    uint8_t** entry = args.entry;
+    const int count = args.count;
     void* listed[50];
     int names = 0;
     for (int i = 0; i < count; ++i) {
         if (i % 2) {
-            if (entry[i][0] != ',' || entry[i][1] != 0) signal_error("Syntax");
+            if (!is_delimiter(entry[i], ',')) signal_error("Syntax");
             continue;
         }
         listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0);

@@ -14,39 +14,16 @@ namespace {
 
 constexpr int MAX_IF_ENTRIES = 20;
 
-struct IfParts {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_IF_ENTRIES + 8];
-    uint8_t* entry[MAX_IF_ENTRIES];
-    int count;
-};
-
-bool is_separator(const uint8_t* entry, uint8_t code) { return entry[0] == code && entry[1] == 0; }
-
-void split_if(IfParts& parts, uint8_t* text, uint8_t first_separator) {
+void split_if(ArgumentList& parts, uint8_t* text, uint8_t first_separator) {
     const char delimiters[3] = {static_cast<char>(first_separator), static_cast<char>(codes.else_), 0};
-    split_arguments(&text, MAX_IF_ENTRIES, parts.buffer, parts.entry, &parts.count, delimiters);
-}
-
-// The first occurrence of a keyword token in a statement's stored text.  The
-// byte that follows THEN or ELSE begins a statement: it is a command code,
-// which may share its value with the keyword sought (WEND with THEN, SUB with
-// ELSE, TRON with GOTO), so it is stepped over.
-uint8_t* find_token(uint8_t* p, uint8_t code) {
-    for (; *p; ++p) {
-        if (*p == code) return p;
-        if (*p == codes.then_ || *p == codes.else_) {
-            p = skip_spaces(p + 1);
-            if (*p == 0) break;
-        }
-    }
-    return nullptr;
+    split_into(parts, text, MAX_IF_ENTRIES, delimiters);
 }
 
 // An IF statement (its command code at p) opens a block when its first THEN,
 // or its GOTO when it has no THEN, is followed by nothing but a comment.
 bool opens_block(uint8_t* p) {
-    uint8_t* keyword = find_token(p, codes.then_);
-    if (!keyword) keyword = find_token(p, codes.goto_);
+    uint8_t* keyword = find_keyword(p, codes.then_);
+    if (!keyword) keyword = find_keyword(p, codes.goto_);
     if (!keyword) return false;
     uint8_t* rest = skip_spaces(keyword + 1);
     return *rest == 0 || *rest == '\'';
@@ -110,13 +87,13 @@ uint8_t* skip_false_block(uint8_t* from) {
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
     for (;;) {
-        IfParts parts;
+        ArgumentList parts;
         split_if(parts, arguments, codes.then_);
         uint8_t separator = codes.then_;
-        if (parts.count < 2 || !is_separator(parts.entry[1], codes.then_)) {
+        if (parts.count < 2 || !is_delimiter(parts.entry[1], codes.then_)) {
             split_if(parts, arguments, codes.goto_);
             separator = codes.goto_;
-            if (parts.count < 2 || !is_separator(parts.entry[1], codes.goto_)) signal_error("IF without THEN");
+            if (parts.count < 2 || !is_delimiter(parts.entry[1], codes.goto_)) signal_error("IF without THEN");
         }
         // An ELSEIF found by the block search can only open a branch of the
         // block: ELSEIF c GOTO with nothing after it is such a branch too.
@@ -126,8 +103,8 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
             count = 3;
         } else if (count >= 5 && parts.entry[4][0] == codes.cmd_if) {
             count = 5;
-            if (!is_separator(parts.entry[3], codes.else_)) signal_error("Syntax");
-        } else if (count == 4 || count > 5 || (count == 5 && !is_separator(parts.entry[3], codes.else_))) {
+            if (!is_delimiter(parts.entry[3], codes.else_)) signal_error("Syntax");
+        } else if (count == 4 || count > 5 || (count == 5 && !is_delimiter(parts.entry[3], codes.else_))) {
             signal_error("Syntax");
         }
 
@@ -138,13 +115,13 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
             if (separator == codes.goto_) next_statement = find_jump_target(then_part);
             else if (is_digit(*then_part)) jump_to_line_number(then_part);
             else if (count == 5) run_then_part(then_part);
-            else next_statement = find_token(arguments, codes.then_) + 1;
+            else next_statement = find_keyword(arguments, codes.then_) + 1;
             return;
         }
         if (count == 5) {
             uint8_t* else_part = skip_spaces(parts.entry[4]);
             if (is_digit(*else_part)) jump_to_line_number(else_part);
-            else next_statement = find_token(arguments, codes.else_) + 1;
+            else next_statement = find_keyword(arguments, codes.else_) + 1;
             return;
         }
         if (count == 3) {

@@ -112,14 +112,13 @@ void cmd_on() {
         on_error(words);
         return;
     }
-    uint8_t buffer[TOKEN_BUFFER_SIZE + 128];
-    uint8_t* entry[99];
-    int count;
-    uint8_t* text = statement_arguments;
+    ArgumentList args;
     const char delimiters[4] = {static_cast<char>(codes.goto_), static_cast<char>(codes.gosub), ',', 0};
-    split_arguments(&text, 99, buffer, entry, &count, delimiters);
-    bool is_goto = count >= 2 && entry[1][0] == codes.goto_ && entry[1][1] == 0;
-    bool is_gosub = count >= 2 && entry[1][0] == codes.gosub && entry[1][1] == 0;
+    split_into(args, statement_arguments, 99, delimiters);
+    uint8_t** entry = args.entry;
+    const int count = args.count;
+    bool is_goto = count >= 2 && is_delimiter(entry[1], codes.goto_);
+    bool is_gosub = count >= 2 && is_delimiter(entry[1], codes.gosub);
     if (count < 3 || !(is_goto || is_gosub) || count % 2 == 0) signal_error("Syntax");
     int index = get_integer_in_range(entry[0], 0, 255);
     int targets = (count - 1) / 2;

@@ -21,12 +21,6 @@ namespace {
 constexpr int MAX_LIST_ENTRIES = 50;
 constexpr uint8_t VALUE_TYPES = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 
-struct List {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_LIST_ENTRIES + 8];
-    uint8_t* entry[MAX_LIST_ENTRIES];
-    int count;
-};
-
 // An argument as the first pass leaves it.
 struct Argument {
     bool present;
@@ -41,18 +35,15 @@ struct Argument {
     uint8_t* text;
 };
 
-bool is_suffix(uint8_t c) { return c == '$' || c == '%' || c == '!'; }
-uint8_t suffix_type(uint8_t c) { return c == '$' ? TYPE_STRING : c == '%' ? TYPE_INTEGER : TYPE_FLOAT; }
-
 uint8_t* skip_name(uint8_t* p) {
     while (is_name_char(*p)) ++p;
     return p;
 }
 
 // A bracketed list ends at its ")"; an unbracketed one at the statement's end.
-void split_list(List& list, uint8_t* text) {
+void split_list(ArgumentList& list, uint8_t* text) {
     text = skip_spaces(text);
-    split_arguments(&text, MAX_LIST_ENTRIES, list.buffer, list.entry, &list.count, *text == '(' ? "(," : ",");
+    split_into(list, text, MAX_LIST_ENTRIES, *text == '(' ? "(," : ",");
     if (list.count % 2 == 0 && list.count > 0) signal_error("Argument list");
 }
 
@@ -225,7 +216,7 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
 // Pass one at the caller's level, the new level, then pass two.
 void bind_arguments(uint8_t* caller_args, uint8_t* parameters) {
     static_assert(sizeof(Argument) < 128);
-    List args, params;
+    ArgumentList args, params;
     split_list(args, caller_args);
     split_list(params, parameters);
     if (args.count > params.count) signal_error("Argument list");

@@ -16,20 +16,7 @@
 
 namespace {
 
-// A statement's text is at most a tokenised line; splitting adds one
-// terminator per entry.
 constexpr int MAX_CLOSE_ENTRIES = 99;
-constexpr size_t SPLIT_BUFFER_SIZE = TOKEN_BUFFER_SIZE + MAX_CLOSE_ENTRIES + 1;
-
-struct ArgumentList {
-    uint8_t buffer[SPLIT_BUFFER_SIZE];
-    uint8_t* entries[MAX_CLOSE_ENTRIES];
-    int count;
-};
-
-void split(ArgumentList& list, uint8_t* text, int max, const char* delimiters) {
-    split_arguments(&text, max, list.buffer, list.entries, &list.count, delimiters);
-}
 
 // A file number may be written with a "#"; only its low 32 bits count.
 int file_number_of(uint8_t* text) {
@@ -96,32 +83,32 @@ uint8_t no_argument[1] = {0};
 void cmd_open() {
     ArgumentList args;
     const char delimiters[] = {static_cast<char>(codes.for_), static_cast<char>(codes.as), 0};
-    split(args, statement_arguments, 5, delimiters);
-    char* name = get_zstring(args.count > 0 ? args.entries[0] : no_argument);
-    if (args.count == 3 && args.entries[1][0] == codes.as && names_a_port(name)) {
-        serial_open(name, args.entries[2]);
+    split_into(args, statement_arguments, 5, delimiters);
+    char* name = get_zstring(args.count > 0 ? args.entry[0] : no_argument);
+    if (args.count == 3 && args.entry[1][0] == codes.as && names_a_port(name)) {
+        serial_open(name, args.entry[2]);
         return;
     }
     // FOR and AS may stand in either order: the delimiters are not told apart.
     if (args.count != 5) signal_error("Invalid Syntax");
-    const char* mode = open_mode_of(args.entries[2]);
-    file_open(name, mode, file_number_of(args.entries[4]));
+    const char* mode = open_mode_of(args.entry[2]);
+    file_open(name, mode, file_number_of(args.entry[4]));
 }
 
 void cmd_close() {
     ArgumentList args;
-    split(args, statement_arguments, MAX_CLOSE_ENTRIES, ",");
+    split_into(args, statement_arguments, MAX_CLOSE_ENTRIES, ",");
     if (args.count % 2 == 0) signal_error("Invalid syntax");
-    for (int i = 0; i < args.count; i += 2) file_close(file_number_of(args.entries[i]));
+    for (int i = 0; i < args.count; i += 2) file_close(file_number_of(args.entry[i]));
 }
 
 void cmd_seek() {
     ArgumentList args;
-    split(args, statement_arguments, 5, ",");
+    split_into(args, statement_arguments, 5, ",");
     if (args.count != 3) signal_error("Invalid syntax");
-    FileSlot& slot = numbered_slot(file_number_of(args.entries[0]));
+    FileSlot& slot = numbered_slot(file_number_of(args.entry[0]));
     std::FILE* stream = stream_of(slot);
-    int64_t position = get_integer(args.entries[2]);
+    int64_t position = get_integer(args.entry[2]);
     if (position < 1) signal_error("Invalid seek position");
     // Written data reaches the disk before the position moves, so another
     // program reading the file meanwhile sees it.
@@ -160,19 +147,19 @@ void fn_lof() {
 
 void fn_eof() {
     ArgumentList args;
-    split(args, regs.func_args, 1, ",");
+    split_into(args, regs.func_args, 1, ",");
     if (args.count == 0) signal_error("Invalid syntax");
-    return_integer(file_eof_value(file_number_of(args.entries[0])));
+    return_integer(file_eof_value(file_number_of(args.entry[0])));
 }
 
 // INPUT$(count, [#]n): up to count bytes, fewer when the end comes first.
 void fn_input_s() {
     ArgumentList args;
-    split(args, regs.func_args, 3, ",");
+    split_into(args, regs.func_args, 3, ",");
     if (args.count != 3) signal_error("Invalid syntax");
-    int64_t wanted = get_integer(args.entries[0]);
+    int64_t wanted = get_integer(args.entry[0]);
     if (wanted < 1 || wanted > MAX_STRING_LENGTH) signal_error("Number out of bounds");
-    int n = file_number_of(args.entries[2]);
+    int n = file_number_of(args.entry[2]);
     uint8_t* s = alloc_temp_string();
     int length = 0;
     while (length < wanted && !file_at_eof(n)) s[1 + length++] = static_cast<uint8_t>(file_read_char(n));

@@ -27,24 +27,13 @@ void add_default_extension(char* name, size_t size) {
     if (len + 5 <= size) std::memcpy(name + len, ".bas", 5);
 }
 
-// Splits the arguments at one delimiter into at most `max` entries.
-struct ArgumentList {
-    uint8_t buffer[600];
-    uint8_t* entries[8];
-    int count;
-};
-static void split(ArgumentList& list, int max, const char* delimiters) {
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, max, list.buffer, list.entries, &list.count, delimiters);
-}
-
 void cmd_load() {
     ArgumentList args;
-    split(args, 3, ",");
-    bool run = args.count == 3 && (args.entries[2][0] == 'R' || args.entries[2][0] == 'r');
-    if (!(args.count == 1 || run) || args.entries[0][0] == 0) signal_error("Syntax");
+    split_into(args, statement_arguments, 3, ",");
+    bool run = args.count == 3 && (args.entry[2][0] == 'R' || args.entry[2][0] == 'r');
+    if (!(args.count == 1 || run) || args.entry[0][0] == 0) signal_error("Syntax");
     if (!run && current_line) signal_error("Invalid in a program");
-    load_program(get_zstring(args.entries[0]));
+    load_program(get_zstring(args.entry[0]));
     if (!run) return;
     if (!program_is_empty()) {
         reset_run_state();
@@ -127,10 +116,10 @@ void cmd_kill() { path_command(remove_file); }
 static void two_names(uint8_t keyword, char* from, char* to) {
     ArgumentList args;
     const char delimiters[2] = {static_cast<char>(keyword), 0};
-    split(args, 3, delimiters);
-    if (args.count != 3 || args.entries[0][0] == 0 || args.entries[2][0] == 0) signal_error("Invalid syntax");
-    std::snprintf(from, MAX_FILE_NAME, "%s", get_zstring(args.entries[0]));
-    std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entries[2]));
+    split_into(args, statement_arguments, 3, delimiters);
+    if (args.count != 3 || args.entry[0][0] == 0 || args.entry[2][0] == 0) signal_error("Invalid syntax");
+    std::snprintf(from, MAX_FILE_NAME, "%s", get_zstring(args.entry[0]));
+    std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entry[2]));
 }
 
 // NAME never replaces an existing file: renaming onto one fails with "File

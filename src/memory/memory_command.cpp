@@ -12,28 +12,10 @@ struct ProgramSize {
     long lines;
 };
 
-// Line-number bytes may hold any value, 0 and the markers included, so the
-// header fields are stepped over by their lengths rather than scanned.
-static const uint8_t* skip_line_header(const uint8_t* p) {
-    ++p;
-    if (*p == MARK_LINE_NUMBER) p += 3;
-    p = skip_spaces(p);
-    if (*p == MARK_LABEL) p += 2 + p[1];
-    return p;
-}
-
-// Statements end with 0; the program ends where another 0 follows one.
 static ProgramSize measure_program() {
     const uint8_t* p = ProgramMemory;
     long lines = 0;
-    while (*p == MARK_LINE_START) {
-        ++lines;
-        p = skip_line_header(p);
-        do {
-            while (*p) ++p;
-            ++p;
-        } while (*p != 0 && *p != MARK_LINE_START);
-    }
+    for (; *p == MARK_LINE_START; p = end_of_stored_line(p)) ++lines;
     return {static_cast<long>(p - ProgramMemory), lines};
 }
 

@@ -21,7 +21,7 @@ constexpr int MAX_LINE_INPUT_ENTRIES = 3;
 constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 
 bool is_separator_entry(const uint8_t* entry) {
-    return is_delimiter_entry(entry, ',') || is_delimiter_entry(entry, ';');
+    return is_delimiter(entry, ',') || is_delimiter(entry, ';');
 }
 
 // The prompt literal is shown as typed, without its quotes: it is not
@@ -123,11 +123,10 @@ double input_field_float(const uint8_t* chars, int length) {
 }
 
 void cmd_input() {
-    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
-    uint8_t* entries[MAX_INPUT_ENTRIES + 1];
-    int count = 0;
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, MAX_INPUT_ENTRIES, buffer, entries, &count, ",;");
+    ArgumentList list;
+    split_into(list, statement_arguments, MAX_INPUT_ENTRIES, ",;");
+    uint8_t** entries = list.entry;
+    const int count = list.count;
 
     int source = 0;
     int first = 0;
@@ -136,7 +135,7 @@ void cmd_input() {
         first = 2;
     } else if (count >= 3 && entries[0][0] == '"' && is_separator_entry(entries[1])) {
         write_prompt_literal(entries[0]);
-        if (is_delimiter_entry(entries[1], ';')) console_put_string("? ");
+        if (is_delimiter(entries[1], ';')) console_put_string("? ");
         first = 2;
     } else {
         console_put_string("? ");
@@ -161,16 +160,15 @@ void cmd_input() {
 }
 
 void cmd_line_input() {
-    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
-    uint8_t* entries[MAX_LINE_INPUT_ENTRIES + 1];
-    int count = 0;
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, MAX_LINE_INPUT_ENTRIES, buffer, entries, &count, ",;");
+    ArgumentList list;
+    split_into(list, statement_arguments, MAX_LINE_INPUT_ENTRIES, ",;");
+    uint8_t** entries = list.entry;
+    const int count = list.count;
     if (count != 1 && count != 3) signal_error("Syntax");
 
     int source = 0;
     if (count == 3) {
-        if (entries[0][0] == '#' && is_delimiter_entry(entries[1], ',')) {
+        if (entries[0][0] == '#' && is_delimiter(entries[1], ',')) {
             source = file_number_after_hash(entries[0]);
         } else {
             if (!is_separator_entry(entries[1])) signal_error("Syntax");

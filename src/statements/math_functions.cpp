@@ -21,10 +21,8 @@ constexpr double RND_DIVISOR = 32767.032767;
 // same sequence every time.
 uint32_t random_seed = 0;
 
-// Max and Min take at most 99 entries; the argument text is at most a
-// 256-byte block, and splitting adds one terminator per entry.
+// Max and Min take at most 99 entries.
 constexpr int MAX_LIST_ENTRIES = 99;
-constexpr int SPLIT_BUFFER_SIZE = 2 * 256 + MAX_LIST_ENTRIES;
 
 // -2^63 <= x < 2^63; a NaN fails as well.
 bool fits_integer(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
@@ -52,11 +50,10 @@ double half_angle_arcsine(double x) { return 2.0 * std::atan(x / (1.0 + std::sqr
 // A later argument replaces the result only when strictly beyond it, so the
 // scan keeps the earliest of equal values.
 void extreme_of_list(bool want_max) {
-    uint8_t* text = regs.func_args;
-    uint8_t buffer[SPLIT_BUFFER_SIZE];
-    uint8_t* args[MAX_LIST_ENTRIES];
-    int count = 0;
-    split_arguments(&text, MAX_LIST_ENTRIES, buffer, args, &count, ",");
+    ArgumentList list;
+    split_into(list, regs.func_args, MAX_LIST_ENTRIES, ",");
+    uint8_t** args = list.entry;
+    const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");
     double result = get_float(args[0]);
     for (int k = 2; k < count; k += 2) {

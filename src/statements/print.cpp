@@ -58,27 +58,26 @@ void write_item(int destination, uint8_t* text) {
 }  // namespace
 
 void cmd_print() {
-    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
-    uint8_t* entries[MAX_PRINT_ENTRIES + 1];
-    int count = 0;
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, MAX_PRINT_ENTRIES, buffer, entries, &count, ";,");
+    ArgumentList list;
+    split_into(list, statement_arguments, MAX_PRINT_ENTRIES, ";,");
+    uint8_t** entries = list.entry;
+    const int count = list.count;
 
     int destination = 0;
     int next = 0;
     if (count > 0 && entries[0][0] == '#') {
         destination = file_number_after_hash(entries[0]);
         // The comma after the file number only separates it from the items.
-        next = (count > 1 && is_delimiter_entry(entries[1], ',')) ? 2 : 1;
+        next = (count > 1 && is_delimiter(entries[1], ',')) ? 2 : 1;
     }
 
     bool line_end_pending = true;
     for (; next < count; ++next) {
         uint8_t* entry = entries[next];
-        if (is_delimiter_entry(entry, ',')) {
+        if (is_delimiter(entry, ',')) {
             file_write_char(destination, '\t');
             line_end_pending = false;
-        } else if (is_delimiter_entry(entry, ';')) {
+        } else if (is_delimiter(entry, ';')) {
             line_end_pending = false;
         } else {
             write_item(destination, entry);

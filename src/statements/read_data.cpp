@@ -31,14 +31,6 @@ struct Target {
     uint8_t max_length;
 };
 
-struct Items {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_DATA_ENTRIES + 8];
-    uint8_t* entry[MAX_DATA_ENTRIES];
-    int count;
-};
-
-bool is_comma(const uint8_t* entry) { return entry[0] == ',' && entry[1] == 0; }
-
 void assign_string(const Target& t, uint8_t* item) {
     uint8_t text[MAX_STRING_LENGTH + 2];
     size_t n = 0;
@@ -82,15 +74,14 @@ uint8_t* next_statement_start(uint8_t* p, uint8_t** line) {
 }  // namespace
 
 void cmd_read() {
-    Items list;
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, MAX_DATA_ENTRIES, list.buffer, list.entry, &list.count, ",");
+    ArgumentList list;
+    split_into(list, statement_arguments, MAX_DATA_ENTRIES, ",");
     if (list.count == 0) signal_error("Syntax");
     Target targets[MAX_DATA_ENTRIES / 2 + 1];
     int wanted = 0;
     for (int k = 0; k < list.count; ++k) {
         if (k % 2) {
-            if (!is_comma(list.entry[k])) signal_error("Syntax");
+            if (!is_delimiter(list.entry[k], ',')) signal_error("Syntax");
             continue;
         }
         void* storage = locate_variable(list.entry[k], 0, 0);
@@ -116,8 +107,8 @@ void cmd_read() {
         uint8_t* end = statement_end(p);
         current_line = data_line;
         if (*items_text == 0 || *items_text == '\'') signal_error("No DATA to read");
-        Items items;
-        split_arguments(&items_text, MAX_DATA_ENTRIES, items.buffer, items.entry, &items.count, ",");
+        ArgumentList items;
+        split_into(items, items_text, MAX_DATA_ENTRIES, ",");
         if (items.count % 2 == 0) signal_error("Syntax");
         int in_statement = items.count / 2 + 1;
         if (passed + in_statement <= data_items_read) {
@@ -129,7 +120,7 @@ void cmd_read() {
         for (int k = data_items_read - passed; k < in_statement && done < wanted; ++k) {
             assign_item(targets[done++], items.entry[2 * k]);
             ++data_items_read;
-            if (2 * k + 1 < items.count && !is_comma(items.entry[2 * k + 1])) signal_error("Syntax");
+            if (2 * k + 1 < items.count && !is_delimiter(items.entry[2 * k + 1], ',')) signal_error("Syntax");
         }
         passed += in_statement;
         current_line = reading_line;

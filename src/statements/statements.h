@@ -21,14 +21,8 @@ void set_command_line(int argc, char** argv);
 
 // Shared by PRINT, LET, INPUT and LINE INPUT.
 
-// Room for a statement's argument text split into entries: the text itself
-// plus one terminator for each of at most 100 entries.
-constexpr int ITEM_LIST_BUFFER_SIZE = 1024;
-
 // `entry` begins with '#': the file number its remaining text evaluates to.
 int file_number_after_hash(uint8_t* entry);
-// True when an argument entry is exactly the one delimiter byte.
-bool is_delimiter_entry(const uint8_t* entry, char delimiter);
 
 // Assignment into the variable last found by locate_variable.
 // Raises "Cannot change a constant" when that variable is a constant.

@@ -17,26 +17,13 @@ namespace {
 // ZV.Ver is read from the same text the banner shows.
 constexpr const char* VERSION_TEXT = "5.05.02 Beta 3";
 
-// The argument text is at most a 256-byte block; splitting adds one
-// terminator per entry.
-constexpr int SPLIT_BUFFER_SIZE = 2 * 256;
-
 // Eval puts "r=" in front of its text, and the whole must fit InputBuffer.
 constexpr char EVAL_PREFIX[] = "r=";
 constexpr int EVAL_PREFIX_LENGTH = 2;
 constexpr int EVAL_TEXT_MAX = MAX_LINE_LENGTH - EVAL_PREFIX_LENGTH;
 
-struct ArgumentList {
-    uint8_t buffer[SPLIT_BUFFER_SIZE];
-    uint8_t* entries[5];
-    int count = 0;
-};
-
 // Splits the argument text at commas; more than `max_entries` is "Syntax".
-void split_at_commas(ArgumentList* list, int max_entries) {
-    uint8_t* text = regs.func_args;
-    split_arguments(&text, max_entries, list->buffer, list->entries, &list->count, ",");
-}
+void split_at_commas(ArgumentList* list, int max_entries) { split_into(*list, regs.func_args, max_entries, ","); }
 
 // A fresh result string of `length` bytes; the caller fills them in.
 uint8_t* new_result(int length) {
@@ -110,8 +97,8 @@ void fn_left_s() {
     ArgumentList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Argument count");
-    const CountedString* s = get_string(list.entries[0]);
-    int n = get_integer_in_range(list.entries[2], 0, 255);
+    const CountedString* s = get_string(list.entry[0]);
+    int n = get_integer_in_range(list.entry[2], 0, 255);
     return_chars(s + 1, n < s[0] ? n : s[0]);
 }
 
@@ -119,8 +106,8 @@ void fn_right_s() {
     ArgumentList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Argument count");
-    const CountedString* s = get_string(list.entries[0]);
-    int n = get_integer_in_range(list.entries[2], 0, 255);
+    const CountedString* s = get_string(list.entry[0]);
+    int n = get_integer_in_range(list.entry[2], 0, 255);
     if (n > s[0]) n = s[0];
     return_chars(s + 1 + s[0] - n, n);
 }
@@ -129,9 +116,9 @@ void fn_mid_s() {
     ArgumentList list;
     split_at_commas(&list, 5);
     if (list.count != 3 && list.count != 5) signal_error("Argument count");
-    int n = list.count == 5 ? get_integer_in_range(list.entries[4], 0, 255) : 255;
-    const CountedString* s = get_string(list.entries[0]);
-    int start = get_integer_in_range(list.entries[2], 1, 255);
+    int n = list.count == 5 ? get_integer_in_range(list.entry[4], 0, 255) : 255;
+    const CountedString* s = get_string(list.entry[0]);
+    int start = get_integer_in_range(list.entry[2], 1, 255);
     int length = s[0];
     if (length < start || n == 0) return return_empty();
     int available = length - start + 1;
@@ -143,9 +130,9 @@ void fn_instr() {
     split_at_commas(&list, 5);
     if (list.count != 3 && list.count != 5) signal_error("Argument count");
     int start = 1;
-    uint8_t** strings = list.entries;
+    uint8_t** strings = list.entry;
     if (list.count == 5) {
-        start = get_integer_in_range(list.entries[0], 1, 256);
+        start = get_integer_in_range(list.entry[0], 1, 256);
         strings += 2;
     }
     const CountedString* hay = get_string(strings[0]);
@@ -160,8 +147,8 @@ void fn_string_s() {
     ArgumentList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Syntax");
-    int n = get_integer_in_range(list.entries[0], 0, 255);
-    uint8_t* second = list.entries[2];
+    int n = get_integer_in_range(list.entry[0], 0, 255);
+    uint8_t* second = list.entry[2];
     uint8_t c;
     // Only text that starts with a digit counts as a code; anything else,
     // even a numeric variable, must be a string.

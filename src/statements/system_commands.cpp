@@ -91,15 +91,8 @@ void cmd_cls() {
 }
 
 // CURSOR x, y and COLOUR fg, bg: two arguments and the comma between them.
-struct Pair {
-    uint8_t buffer[ITEM_LIST_BUFFER_SIZE];
-    uint8_t* entries[3];
-    int count;
-};
-
-static void split_pair(Pair& pair) {
-    uint8_t* text = statement_arguments;
-    split_arguments(&text, 3, pair.buffer, pair.entries, &pair.count, ",");
+static void split_pair(ArgumentList& pair) {
+    split_into(pair, statement_arguments, 3, ",");
     if (pair.count != 3) signal_error("Syntax");
 }
 
@@ -112,18 +105,18 @@ static int clamp_coordinate(int64_t v) {
 }
 
 void cmd_cursor() {
-    Pair pair;
+    ArgumentList pair;
     split_pair(pair);
-    int64_t y = get_integer(pair.entries[2]);
-    int64_t x = get_integer(pair.entries[0]);
+    int64_t y = get_integer(pair.entry[2]);
+    int64_t x = get_integer(pair.entry[0]);
     console_set_cursor(clamp_coordinate(x), clamp_coordinate(y));
 }
 
 void cmd_colour() {
-    Pair pair;
+    ArgumentList pair;
     split_pair(pair);
-    int foreground = get_integer_in_range(pair.entries[0], 0, 15);
-    int background = get_integer_in_range(pair.entries[2], 0, 15);
+    int foreground = get_integer_in_range(pair.entry[0], 0, 15);
+    int background = get_integer_in_range(pair.entry[2], 0, 15);
     console_set_colour(foreground, background);
 }
 

@@ -26,22 +26,9 @@ constexpr int MAX_DECLARATION_ENTRIES = 99;
 // has more entries than this: a long list is counted, not refused.
 constexpr int MAX_VALUE_ENTRIES = 256;
 
-// The split list of a statement: a copy of the text plus one terminator per entry.
-struct DeclarationList {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_DECLARATION_ENTRIES + 8];
-    uint8_t* entry[MAX_DECLARATION_ENTRIES];
-    int count;
-};
-
-void split_declarations(DeclarationList& list, uint8_t* text, const char* even_message) {
-    split_arguments(&text, MAX_DECLARATION_ENTRIES, list.buffer, list.entry, &list.count, ",");
+void split_declarations(ArgumentList& list, uint8_t* text, const char* even_message) {
+    split_into(list, text, MAX_DECLARATION_ENTRIES, ",");
     if (list.count % 2 == 0) signal_error(even_message);
-}
-
-bool is_suffix(uint8_t c) { return c == '$' || c == '%' || c == '!'; }
-
-uint8_t type_of_suffix(uint8_t c) {
-    return c == '$' ? TYPE_STRING : c == '%' ? TYPE_INTEGER : c == '!' ? TYPE_FLOAT : 0;
 }
 
 // INTEGER, STRING or FLOAT at p (spaces skipped); 0 when none of them.
@@ -112,7 +99,7 @@ Declaration read_declaration(uint8_t* entry, uint8_t statement_type, bool statem
 uint8_t declared_type(const Declaration& d) {
     // A declaration without a name ("DIM (3)") has no suffix to look at.
     if (d.name_end > d.text)
-        if (uint8_t t = type_of_suffix(d.name_end[-1])) return t;
+        if (uint8_t t = suffix_type(d.name_end[-1])) return t;
     if (d.type & TYPE_BITS) return d.type & TYPE_BITS;
     return option_default_type;
 }
@@ -312,7 +299,7 @@ void declare() {
         statement_type = type | VAR_TYPED;
         text = after;
     }
-    DeclarationList list;
+    ArgumentList list;
     split_declarations(list, text, "Syntax");
     for (int k = 0; k < list.count; k += 2) {
         Declaration d = read_declaration(list.entry[k], statement_type, statement_type != 0);
@@ -330,7 +317,7 @@ void cmd_local() { declare(); }
 void cmd_static() { declare(); }
 
 void cmd_const() {
-    DeclarationList list;
+    ArgumentList list;
     split_declarations(list, statement_arguments, "Syntax");
     for (int k = 0; k < list.count; k += 2) {
         uint8_t* name = list.entry[k];
@@ -362,7 +349,7 @@ void cmd_const() {
 }
 
 void cmd_erase() {
-    DeclarationList list;
+    ArgumentList list;
     split_declarations(list, statement_arguments, "Argument count");
     for (int k = 0; k < list.count; k += 2) {
         char* name = reinterpret_cast<char*>(list.entry[k]);

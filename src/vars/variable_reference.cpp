@@ -23,8 +23,6 @@ uint8_t* find_list_end(uint8_t* open) {
     return nullptr;
 }
 
-static bool is_suffix(uint8_t c) { return c == '$' || c == '%' || c == '!'; }
-
 uint8_t* skip_variable_reference(uint8_t* text) {
     uint8_t* start = skip_spaces(text);
     uint8_t* p = start;

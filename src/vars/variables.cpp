@@ -56,15 +56,6 @@ struct SearchResult {
     int free_slot;  // last free entry passed
 };
 
-uint8_t type_of_suffix(uint8_t c) {
-    switch (c) {
-        case '$': return TYPE_STRING;
-        case '%': return TYPE_INTEGER;
-        case '!': return TYPE_FLOAT;
-        default: return 0;
-    }
-}
-
 uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c; }
 
 uint8_t* read_name(uint8_t* p, Reference& ref) {
@@ -77,7 +68,7 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
     }
     ref.name[n] = 0;
     ref.length = n;
-    ref.suffix = type_of_suffix(*p);
+    ref.suffix = suffix_type(*p);
     if (ref.suffix) ++p;
     return p;
 }

@@ -5,7 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
+
 constexpr int MAX_VARIABLES = 500;
+
+// A name's type suffix: "$" string, "%" integer, "!" float; 0 for any other byte.
+inline uint8_t suffix_type(uint8_t c) {
+    return c == '$' ? TYPE_STRING : c == '%' ? TYPE_INTEGER : c == '!' ? TYPE_FLOAT : 0;
+}
+inline bool is_suffix(uint8_t c) { return suffix_type(c) != 0; }
 constexpr size_t VARIABLE_ENTRY_SIZE = 64;
 constexpr int MAX_NAME_LENGTH = 32;
 constexpr int MAX_DIMENSIONS = 7;

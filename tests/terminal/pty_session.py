@@ -129,6 +129,15 @@ def check(condition, message):
         raise AssertionError(message)
 
 
+def type_line(s, line, timeout=5.0):
+    """Types a line; returns what it printed before the next prompt."""
+    start = len(s.output)
+    s.send(line + b"\r")
+    echoed = s.expect(line + b"\r\n", after=start)
+    end = s.expect(PROMPT, after=echoed, timeout=timeout)
+    return s.output[echoed:end - len(PROMPT)]
+
+
 def start_at_prompt(binary, **kw):
     """A session past the banner, waiting at its first prompt."""
     s = Session([binary], **kw)

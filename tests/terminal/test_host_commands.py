@@ -11,7 +11,7 @@ import tempfile
 import termios
 import time
 
-from pty_session import PROMPT, check, run, start_at_prompt
+from pty_session import PROMPT, check, run, start_at_prompt, type_line
 
 # Console colour number: the ANSI foreground it shows as (the background is
 # the same colour plus 10).  Blue and red trade places, intensity is bright.
@@ -21,15 +21,6 @@ ANSI_FOREGROUND = {
 }
 
 TITLE = re.compile(rb"\x1b\]0;([^\x07]*)\x07")
-
-
-def type_line(s, line, timeout=5.0):
-    """Types a line; returns what it printed before the next prompt."""
-    start = len(s.output)
-    s.send(line + b"\r")
-    echoed = s.expect(line + b"\r\n", after=start)
-    end = s.expect(PROMPT, after=echoed, timeout=timeout)
-    return s.output[echoed:end - len(PROMPT)]
 
 
 def check_palette(s):

@@ -4,16 +4,7 @@ way), and the most negative count returns at once."""
 import sys
 import time
 
-from pty_session import PROMPT, check, run, start_at_prompt
-
-
-def type_line(s, line, timeout=5.0):
-    """Types a line; returns what it printed before the next prompt."""
-    start = len(s.output)
-    s.send(line + b"\r")
-    echoed = s.expect(line + b"\r\n", after=start)
-    end = s.expect(PROMPT, after=echoed, timeout=timeout)
-    return s.output[echoed:end - len(PROMPT)]
+from pty_session import PROMPT, check, run, start_at_prompt, type_line
 
 
 def check_longest_pause(s):
