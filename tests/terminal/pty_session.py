@@ -138,6 +138,13 @@ def type_line(s, line, timeout=5.0):
     return s.output[echoed:end - len(PROMPT)]
 
 
+def quit_session(s):
+    """Types QUIT and checks that the interpreter ends with status 0."""
+    s.send(b"QUIT\r")
+    status = s.wait()
+    check(status == 0, f"exit status {status} after QUIT")
+
+
 def start_at_prompt(binary, **kw):
     """A session past the banner, waiting at its first prompt."""
     s = Session([binary], **kw)

@@ -4,7 +4,7 @@ import sys
 import termios
 import time
 
-from pty_session import PROMPT, check, run, start_at_prompt
+from pty_session import PROMPT, check, quit_session, run, start_at_prompt
 
 
 def test(binary):
@@ -21,9 +21,7 @@ def test(binary):
             s.send(key)
             end = s.expect(PROMPT, after=busy, timeout=3)
             check(b"Error" not in s.output[busy:end], f"a break is no error: {s.output[busy:end]!r}")
-        s.send(b"QUIT\r")
-        status = s.wait()
-        check(status == 0, f"exit status {status} after QUIT")
+        quit_session(s)
     finally:
         s.close()
 

@@ -1,7 +1,7 @@
 """INPUT and LINE INPUT reading lines typed in a terminal, with their prompts."""
 import sys
 
-from pty_session import PROMPT, check, run, start_at_prompt
+from pty_session import PROMPT, check, quit_session, run, start_at_prompt
 
 
 def test(binary):
@@ -30,8 +30,7 @@ def test(binary):
         s.expect(b"? ", after=start)
         s.send(b"\x03")
         s.expect(b"\r\n" + PROMPT, after=start)
-        s.send(b"QUIT\r")
-        check(s.wait() == 0, "exit status after QUIT")
+        quit_session(s)
     finally:
         s.close()
 

@@ -1,7 +1,7 @@
 """Typing at the prompt in a terminal: the Backspace key (DEL), F2, Ctrl-C."""
 import sys
 
-from pty_session import PROMPT, check, run, start_at_prompt
+from pty_session import PROMPT, check, quit_session, run, start_at_prompt
 
 
 def test(binary):
@@ -29,9 +29,7 @@ def test(binary):
         s.send(b"\x03")
         end = s.expect(b"\r\n" + PROMPT, after=start)
         check(b"Error" not in s.output[start:end], f"Ctrl-C reported something: {s.output[start:end]!r}")
-        s.send(b"QUIT\r")
-        status = s.wait()
-        check(status == 0, f"exit status {status} after QUIT")
+        quit_session(s)
     finally:
         s.close()
 

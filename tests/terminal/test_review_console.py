@@ -6,7 +6,7 @@ import sys
 import termios
 import time
 
-from pty_session import PROMPT, check, run, start_at_prompt
+from pty_session import PROMPT, check, quit_session, run, start_at_prompt
 
 
 def write_calls(pid):
@@ -74,9 +74,7 @@ def test(binary):
         check_break_while_waiting(s)
         check_output_writes(s)
         check_output_while_running(s)
-        s.send(b"QUIT\r")
-        status = s.wait()
-        check(status == 0, f"exit status {status} after QUIT")
+        quit_session(s)
     finally:
         s.close()
 

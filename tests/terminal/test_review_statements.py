@@ -4,7 +4,7 @@ way), and the most negative count returns at once."""
 import sys
 import time
 
-from pty_session import PROMPT, check, run, start_at_prompt, type_line
+from pty_session import PROMPT, check, quit_session, run, start_at_prompt, type_line
 
 
 def check_longest_pause(s):
@@ -32,8 +32,7 @@ def test(binary):
     try:
         check_longest_pause(s)
         check_most_negative_pause(s)
-        s.send(b"QUIT\r")
-        check(s.wait() == 0, "QUIT did not end the interpreter cleanly")
+        quit_session(s)
     finally:
         s.close()
 

@@ -6,7 +6,7 @@ import signal
 import sys
 import termios
 
-from pty_session import PROMPT, Session, check, run, start_at_prompt
+from pty_session import PROMPT, Session, check, quit_session, run, start_at_prompt
 
 LFLAG = 3
 
@@ -18,9 +18,7 @@ def test_quit_with_stty(binary):
         lflag = s.settings()[LFLAG]
         check(not lflag & termios.ICANON and not lflag & termios.ECHO, "the keyboard is not raw at the prompt")
         check(s.settings()[6][termios.VINTR] == b"\x00", "Ctrl-C would raise a signal while a key is awaited")
-        s.send(b"QUIT\r")
-        status = s.wait()
-        check(status == 0, f"exit status {status}")
+        quit_session(s)
         with open(os.path.join(s.cwd, "before.txt")) as f:
             before = f.read()
         with open(os.path.join(s.cwd, "after.txt")) as f:

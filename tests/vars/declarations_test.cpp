@@ -24,14 +24,6 @@ protected:
         VariableTableTest::TearDown();
     }
 
-    // Runs one typed line; returns its error message or "(no error)".
-    std::string run(const std::string& line) {
-        return error_of([&] {
-            std::memcpy(InputBuffer, line.c_str(), line.size() + 1);
-            encode_line(EncodeMode::immediate);
-            run_statements(TokenBuffer);
-        });
-    }
     // The entry with this name (capitals, no suffix) and level, or null.
     static VariableEntry* entry(const char* name, int level = 0) {
         for (int i = 0; i < variable_count; ++i) {

@@ -15,14 +15,6 @@ protected:
         VariableTableTest::TearDown();
     }
 
-    std::string run(const std::string& line) {
-        return error_of([&] {
-            std::memcpy(InputBuffer, line.c_str(), line.size() + 1);
-            encode_line(EncodeMode::immediate);
-            run_statements(TokenBuffer);
-        });
-    }
-
     // Makes `parameter` a local of level 1 that refers to `argument`, the
     // way a call passes a plain variable by reference.  Returns its entry.
     int bind_by_reference(const std::string& parameter, const std::string& argument) {

@@ -95,6 +95,14 @@ protected:
         return error_of([&] { find(s, options, type); });
     }
     static VariableEntry& found() { return VariableTable[found_variable]; }
+    // Runs one typed line; returns its error message or "(no error)".
+    static std::string run(const std::string& line) {
+        return error_of([&] {
+            std::memcpy(InputBuffer, line.c_str(), line.size() + 1);
+            encode_line(EncodeMode::immediate);
+            run_statements(TokenBuffer);
+        });
+    }
     static std::string token(uint8_t code) { return std::string(1, static_cast<char>(code)); }
 
     bool tokenise_ = false;
