@@ -44,7 +44,8 @@ void run_then_part(uint8_t* text) {
     const KeywordEntry* row = command_row(*text);
     if (row && (row->type & KIND_STATEMENT)) {
         uint8_t code = *text;
-        if (code == command_code_of("While") || code == command_code_of("Do") || code == command_code_of("For"))
+        static const uint8_t loop_codes[] = {command_code_of("While"), command_code_of("Do"), command_code_of("For")};
+        if (code == loop_codes[0] || code == loop_codes[1] || code == loop_codes[2])
             signal_error("Invalid inside THEN ... ELSE");
         current_command_code = code;
         statement_arguments = skip_spaces(text + 1);

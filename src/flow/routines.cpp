@@ -338,8 +338,10 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
 // A definition met in the flow of the program is skipped with its body.
 void cmd_sub() {
     bool is_sub = current_command_code == codes.cmd_sub;
-    uint8_t end_code = command_code_of(is_sub ? "End Sub" : "End Function");
-    uint8_t other_end = command_code_of(is_sub ? "End Function" : "End Sub");
+    static const uint8_t end_sub = command_code_of("End Sub");
+    static const uint8_t end_function = command_code_of("End Function");
+    uint8_t end_code = is_sub ? end_sub : end_function;
+    uint8_t other_end = is_sub ? end_function : end_sub;
     uint8_t* line = current_line;
     for (uint8_t* p = next_statement;;) {
         p = find_next_command(p, &line, "No matching END declaration");
