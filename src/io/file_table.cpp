@@ -137,6 +137,15 @@ void file_close(int n) {
     after_call(failed);
 }
 
+void file_close_quietly(int n) {
+    if (n < 1 || n > MAX_FILES) return;
+    FileSlot& slot = FileTable[n - 1];
+    if (slot.stream) std::fclose(slot.stream);
+    if (slot.port != NO_PORT) close(slot.port);
+    free_slot(slot);
+    errno = 0;
+}
+
 void close_all_files() {
     for (FileSlot& slot : FileTable) {
         if (slot.stream) std::fclose(slot.stream);

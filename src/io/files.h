@@ -17,6 +17,9 @@ void close_all_files();
 constexpr const char* FILE_MODE_RANDOM = "random";
 void file_open(const char* name, const char* mode, int n);
 void file_close(int n);
+// Closes slot n if it is open, reporting nothing: for the clean-up of a
+// command that is already failing.
+void file_close_quietly(int n);
 // Lowest free file number; "Too many files open" when none.
 int find_free_file_number();
 

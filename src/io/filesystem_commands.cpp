@@ -147,16 +147,78 @@ void cmd_name() {
     check_io_error();
 }
 
+// COPY moves the bytes in blocks and looks for a break after each one, so a
+// copy from an endless device can be stopped.  Every way out closes both file
+// numbers, and a destination that COPY itself created is removed again when
+// the copy fails part way.
+namespace {
+
+constexpr size_t COPY_BLOCK_SIZE = 64 * 1024;
+
+void copy_blocks(std::FILE* from, std::FILE* to) {
+    static char block[COPY_BLOCK_SIZE];
+    for (;;) {
+        errno = 0;
+        size_t n = std::fread(block, 1, sizeof block, from);
+        if (n < sizeof block && std::ferror(from)) {
+            check_io_error();
+            raise_io_error(EIO);
+        }
+        errno = 0;
+        if (n > 0 && std::fwrite(block, 1, n, to) != n) {
+            check_io_error();
+            raise_io_error(EIO);
+        }
+        errno = 0;
+        if (n < sizeof block) return;
+        check_break();
+    }
+}
+
+// Source and destination are the same file when they share device and inode.
+// Opening the destination for writing would empty the source before it is read.
+bool names_same_file(std::FILE* source, const char* destination) {
+    struct stat a, b;
+    bool same = fstat(fileno(source), &a) == 0 && stat(destination, &b) == 0 && a.st_dev == b.st_dev &&
+                a.st_ino == b.st_ino;
+    errno = 0;
+    return same;
+}
+
+bool file_exists(const char* name) {
+    struct stat st;
+    bool exists = lstat(name, &st) == 0;
+    errno = 0;
+    return exists;
+}
+
+}  // namespace
+
 void cmd_copy() {
     char from[MAX_FILE_NAME], to[MAX_FILE_NAME];
     two_names(codes.to, from, to);
     int source = find_free_file_number();
-    file_open(from, "r", source);
-    int destination = find_free_file_number();
-    file_open(to, "w", destination);
-    while (!file_at_eof(source)) file_write_char(destination, static_cast<uint8_t>(file_read_char(source)));
+    file_open(from, "rb", source);
+    int destination = 0;
+    bool created = false;
+    try {
+        if (names_same_file(FileTable[source - 1].stream, to)) signal_error("Cannot copy a file onto itself");
+        bool existed = file_exists(to);
+        destination = find_free_file_number();
+        file_open(to, "wb", destination);
+        created = !existed;
+        copy_blocks(FileTable[source - 1].stream, FileTable[destination - 1].stream);
+        int n = destination;
+        destination = 0;
+        file_close(n);  // a write held back in the buffer fails here
+    } catch (...) {
+        file_close_quietly(source);
+        file_close_quietly(destination);
+        if (created) unlink(to);
+        errno = 0;
+        throw;
+    }
     file_close(source);
-    file_close(destination);
 }
 
 void fn_cwd_s() {
