@@ -17,6 +17,7 @@ constexpr int KEY_PAGE_DOWN = 0x89;
 constexpr int KEY_F1 = 0x91;  // F1..F10 are 0x91..0x9A, F11 0x9B, F12 0x9C
 constexpr int KEY_DELETE = 0x7F;
 
+constexpr int CONSOLE_COLUMN_LIMIT = 0x7FFFFFFF;  // where the column count stops
 extern int console_column;       // 1-based; 0 before anything is printed
 extern int console_last_column;  // window width - 1
 extern int console_last_row;     // window height - 1

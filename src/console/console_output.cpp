@@ -11,9 +11,13 @@ int console_last_row = 24;
 uint8_t tab_width = 4;
 
 // Goes through the layer's buffer; the layer flushes before anything waits.
+// The column stops at the largest int: a line of more than 2^31 characters
+// stays "far right" instead of wrapping round to a negative column.
 void console_put_char(uint8_t c) {
     out_byte(c);
-    if (c >= 0x20 && c <= 0x7E) ++console_column;
+    if (c >= 0x20 && c <= 0x7E) {
+        if (console_column < CONSOLE_COLUMN_LIMIT) ++console_column;
+    }
     else if (c == 13 || c == 10) console_column = 1;
 }
 

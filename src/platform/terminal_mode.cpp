@@ -53,8 +53,19 @@ termios make_raw(const termios& from) {
 constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_action[NSIG];
 
+// The colours and attributes go back to the terminal's own, as QUIT leaves
+// them; one write of a constant is all a signal handler may safely do.
+void reset_colours_from_signal() {
+    static const char reset[] = "\x1b[0m\x1b[?25h";
+    ssize_t ignored = write(STDOUT_FILENO, reset, sizeof reset - 1);
+    (void)ignored;
+}
+
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
-    if (raw_active) apply(user_settings);
+    if (raw_active) {
+        reset_colours_from_signal();
+        apply(user_settings);
+    }
     raw_active = 0;
     sigaction(sig, &previous_action[sig], nullptr);
     bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;

@@ -1,7 +1,9 @@
 // Statements and built-in functions: PRINT, LET, INPUT, READ and DATA, and the
 // host-facing commands and values.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 // READ starts again at the first DATA item of the program.
 void reset_data_position();
@@ -15,6 +17,12 @@ void seed_random(int64_t seed);
 extern int64_t timer_base_ms;
 // Records now as the TIMER base.
 void reset_timer_base();
+
+// DATE$ and TIME$ of a clock reading: "dd-mm-yyyy" (the year in as many
+// digits as it needs) and "hh:mm:ss", local time; zeros in both forms when
+// the reading cannot be converted to a calendar date.
+void date_text(std::time_t when, char* out, size_t size);
+void time_text(std::time_t when, char* out, size_t size);
 
 // Start-up: keeps the process arguments for ZV.CmdLine$.
 void set_command_line(int argc, char** argv);

@@ -55,28 +55,50 @@ void cmd_pause() {
     }
 }
 
-// The calendar time now, in the local time zone.
-static std::tm local_now() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    return parts;
+// The calendar fields of a clock reading in the local time zone; false when
+// the reading cannot be converted (a year beyond what the C library holds).
+static bool local_time(std::time_t when, std::tm* parts) {
+    *parts = std::tm{};
+    return localtime_r(&when, parts) != nullptr;
 }
 
-static void return_text(const char* format, int a, int b, int c) {
+static void return_text(const char* text) {
     uint8_t* s = alloc_temp_string();
-    std::snprintf(reinterpret_cast<char*>(s), 256, format, a, b, c);
+    std::snprintf(reinterpret_cast<char*>(s), 256, "%s", text);
     to_counted_string(s);
     regs.result_string = s;
     regs.result_type = TYPE_STRING;
 }
 
+// The year is worked out in 64 bits: tm_year + 1900 leaves int near the end
+// of the C library's range.  A reading that cannot be converted gives zeros.
+void date_text(std::time_t when, char* out, size_t size) {
+    std::tm t;
+    if (!local_time(when, &t)) {
+        std::snprintf(out, size, "00-00-0000");
+        return;
+    }
+    long long year = static_cast<long long>(t.tm_year) + 1900;
+    std::snprintf(out, size, "%02d-%02d-%04lld", t.tm_mday, t.tm_mon + 1, year);
+}
+
+void time_text(std::time_t when, char* out, size_t size) {
+    std::tm t;
+    if (!local_time(when, &t)) {
+        std::snprintf(out, size, "00:00:00");
+        return;
+    }
+    std::snprintf(out, size, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+}
+
 void fn_date_s() {
-    std::tm t = local_now();
-    return_text("%02d-%02d-%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    char text[32];
+    date_text(std::time(nullptr), text, sizeof text);
+    return_text(text);
 }
 
 void fn_time_s() {
-    std::tm t = local_now();
-    return_text("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    char text[32];
+    time_text(std::time(nullptr), text, sizeof text);
+    return_text(text);
 }

@@ -36,6 +36,16 @@ TEST_F(OutputTest, ColumnStartsAtZeroBeforeAnythingIsPrinted) {
     EXPECT_EQ(console_column, 1);
 }
 
+TEST_F(OutputTest, ColumnStopsAtItsLimitOnAnEndlessLine) {
+    // Printing 2^31 characters on one line would take minutes; start near the end.
+    console_column = CONSOLE_COLUMN_LIMIT - 1;
+    stdout_of([] { console_put_string("abc"); });
+    EXPECT_EQ(console_column, CONSOLE_COLUMN_LIMIT);
+    EXPECT_GT(console_column, 1);  // so the prompt and error reports still start a fresh line
+    stdout_of([] { console_put_char('\r'); });
+    EXPECT_EQ(console_column, 1);
+}
+
 TEST_F(OutputTest, CountedStringsGoThroughTheFileTableToTheConsole) {
     const uint8_t text[] = {5, 'h', 'i', 0, '!', 'x'};
     std::string printed = stdout_of([&] { put_counted_string(text, 0); });
