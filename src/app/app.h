@@ -1,6 +1,12 @@
-// The process entry: start-up and the prompt loop.
+// The process entry: start-up and the prompt loop, and the wiring of the
+// layers: the hooks through which a lower layer calls a higher one and the
+// one order of the module resets.
 #pragma once
 
 // Runs the interpreter with the process arguments; returns the exit status
 // (0, after QUIT or the end of input).
 int zorvan_main(int argc, char** argv);
+
+// Installs every hook and the reset order.  Start-up calls it first; the
+// unit tests call it once before any test runs.
+void install_hooks();

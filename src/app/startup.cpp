@@ -13,12 +13,15 @@
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "io/filesystem.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
 #include "statements/statements.h"
 
 static char** process_argv;
 static int process_argc;
+// ZV.PROMPT is running: an error inside it must not start it again.
+static int prompt_sub_running;
 
 static void request_break() { break_requested = 1; }
 
@@ -69,6 +72,7 @@ static void change_to_zvdir() {
 }
 
 static void start_up() {
+    install_hooks();
     ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;  // the title is set below
     tab_width = 4;
     heap_init();

@@ -28,8 +28,6 @@ extern uint8_t InputBuffer[INPUT_BUFFER_SIZE];
 
 void console_put_char(uint8_t c);
 void console_put_string(const char* s);
-// Writes a counted string to a file number (0 is the console).
-void put_counted_string(const uint8_t* s, int file_number);
 
 void console_refresh_size();
 void console_set_cursor(int x, int y);
@@ -48,3 +46,24 @@ int console_poll_key();
 // Reads one line of at most 255 characters into `buffer` (>= 256 bytes) from
 // a file number; 0 is the console with echo and the F2..F5 shortcuts.
 void read_line(int file_number, uint8_t* buffer);
+
+// What the line reader needs from the layers above it: numbered files live in
+// the file table and the one error it raises goes through the error routine.
+// app installs these at start-up.
+struct LineReaderHooks {
+    int (*read_char)(int file_number);  // the next byte of a file (1..10)
+    bool (*at_eof)(int file_number);
+    void (*line_too_long)();            // raises "Line is too long"; never returns
+};
+extern LineReaderHooks line_reader_hooks;
+
+// The session flags and the unwind to the prompt.  They live here, at the
+// lowest layer that waits for the user, because a key read is where a break
+// or the end of input is noticed.
+struct PromptUnwind {};                // thrown to reach the prompt loop
+extern volatile int break_requested;   // set by Ctrl-C / Ctrl-Break only
+extern int quit_requested;             // the prompt ends the process
+// Unwinds to the prompt when a break was requested.
+void check_break();
+// Unwinds to the prompt without a message (END, NEW, QUIT, break).
+[[noreturn]] void unwind_to_prompt();

@@ -2,7 +2,6 @@
 // prompt, TAB in PRINT and the error report start a fresh line from it), and
 // the window, cursor and colour primitives.
 #include "console/console.h"
-#include "io/files.h"
 #include "platform/platform.h"
 
 int console_column;
@@ -23,10 +22,6 @@ void console_put_char(uint8_t c) {
 
 void console_put_string(const char* s) {
     while (*s) console_put_char(static_cast<uint8_t>(*s++));
-}
-
-void put_counted_string(const uint8_t* s, int file_number) {
-    for (int i = 1; i <= s[0]; ++i) file_write_char(file_number, s[i]);
 }
 
 void console_refresh_size() {

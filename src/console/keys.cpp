@@ -2,7 +2,6 @@
 // mapped from their scan codes to the key codes above 0x7F.
 #include "console/console.h"
 #include "console/key_source.h"
-#include "core/engine.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,11 +2,9 @@
 // loader: echo and backspace on the console, TAB expansion, and the function
 // keys that type a whole command.
 #include "console/console.h"
-#include "core/engine.h"
-#include "core/errors.h"
-#include "io/files.h"
 
 uint8_t InputBuffer[INPUT_BUFFER_SIZE];
+LineReaderHooks line_reader_hooks;
 
 namespace {
 
@@ -21,7 +19,10 @@ struct Line {
     int count;
 
     void add(int c) {
-        if (count == MAX_LINE) signal_error("Line is too long");
+        if (count == MAX_LINE) {
+            line_reader_hooks.line_too_long();
+            return;
+        }
         text[count++] = static_cast<uint8_t>(c);
     }
 };
@@ -33,8 +34,8 @@ void read_line(int file_number, uint8_t* buffer) {
     Line line{buffer, 0};
     for (;;) {
         check_break();
-        if (file_at_eof(file_number)) break;
-        int c = file_read_char(file_number);
+        if (!console && line_reader_hooks.at_eof(file_number)) break;
+        int c = console ? console_read_key() : line_reader_hooks.read_char(file_number);
         if (c < 0) break;
         if (console && c >= KEY_F2 && c < KEY_F2 + 4) {
             for (const char* w = SHORTCUT_WORDS[c - KEY_F2]; *w; ++w) line.add(*w);

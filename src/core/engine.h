@@ -1,7 +1,9 @@
-// The statement loop, the execution state every handler shares, the run-state
-// resets and the helpers almost every command uses.
+// The statement loop, the execution state every handler shares, the resets
+// of every module and the helpers almost every command uses.
 #pragma once
 #include <cstdint>
+
+#include "console/console.h"  // check_break, unwind_to_prompt, the session flags
 
 // Execution state.
 extern uint8_t* current_line;          // MARK_LINE_START of the running program line; null when typed
@@ -9,6 +11,8 @@ extern uint8_t* next_statement;        // where the loop continues after this st
 extern uint8_t* statement_arguments;   // text after the command code, spaces skipped
 extern uint8_t current_command_code;
 extern int call_depth;                 // SUB, FUNCTION and GOSUB nesting; 0 at the prompt
+// The routine whose body runs, with its type suffix; empty outside calls.
+extern char current_routine_name[34];
 extern uint8_t* resume_point;          // where CONTINUE resumes; null when it cannot
 extern int trace_enabled;
 
@@ -16,17 +20,10 @@ constexpr int RECENT_LINES = 128;
 extern uint8_t* recent_lines[RECENT_LINES];
 extern int recent_lines_next;
 
-// Process-wide flags reaching the prompt from anywhere.
-extern volatile int break_requested;   // set by Ctrl-C / Ctrl-Break only
-extern int quit_requested;
-extern int prompt_sub_running;
-
 // Runs statements from `start` until two 0x00 bytes at a statement boundary.
 // Re-entered for the body of a user FUNCTION.
 void run_statements(uint8_t* start);
 
-// Unwinds to the prompt when a break was requested.
-void check_break();
 // Skips spaces; the text must end there (0x00 or a comment), else
 // "Unexpected text: $".  Returns the position reached.
 uint8_t* expect_statement_end(uint8_t* p);
@@ -35,21 +32,38 @@ uint8_t* expect_statement_end(uint8_t* p);
 uint8_t* match_word(uint8_t* p, const char* word);
 // 1-based position of the stored line holding p; 0 for an empty program.
 int line_ordinal(const uint8_t* p);
+// Prints "[n]", n the line_ordinal of `line` (tracing, TRACE LIST).
+void print_ordinal(const uint8_t* line);
 
-void reset_loop_stacks();
+// What the statement loop needs from the layers above it: calling a user
+// SUB, the mark and release of calls around a trapped error, the temporary
+// memory released after each statement, and whether FUNCTION bodies are
+// running in loops of their own.  app installs them at start-up.
+struct StatementHooks {
+    void (*call_sub)(uint8_t* statement, int routine);
+    int (*call_mark)();                        // the return stack's height
+    void (*abandon_calls)(int mark, int depth);  // drop calls made above the mark
+    void (*statement_done)();                  // release the statement's temporaries
+    bool (*in_function_body)();
+};
+extern StatementHooks statement_hooks;
+
+// Every module's resets, in the one order app lists them.  run_state puts a
+// module back as RUN finds it; full (may be null) then forgets what only NEW,
+// a load and start-up forget.
+struct ModuleReset {
+    void (*run_state)();
+    void (*full)();
+};
+extern const ModuleReset* module_resets;
+extern int module_reset_count;
+// Calls every module's run-state reset, in order.
 void reset_run_state();
+// Calls every module's run-state reset, then every full one.
 void full_reset();
+// The statement loop's own state: the running position, tracing, CONTINUE.
+void reset_engine();
+// TRON's setting; forgotten only by the full reset.
+void reset_trace();
 
-// Unwind to the prompt without a message (END, NEW, QUIT, break).
-[[noreturn]] void unwind_to_prompt();
-
-// Command handlers of the engine.
-void cmd_run();
-void cmd_continue();
-void cmd_end();
-void cmd_quit();
-void cmd_clear();
-void cmd_tron();
-void cmd_troff();
-void cmd_trace();
 void cmd_nothing();  // DATA, REM, END SELECT, ENDIF, END IF

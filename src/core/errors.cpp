@@ -8,18 +8,21 @@
 #include "core/engine.h"
 #include "core/listing.h"
 #include "core/tokens.h"
-#include "editor/editor.h"
-#include "expr/expr.h"
-#include "memory/memory.h"
 
 int32_t error_number;
 char error_message[MAX_ERROR_MESSAGE + 1];
 int32_t error_trap_count;
+void (*error_line_reported)(uint8_t* line);
 
 static void print_number(int64_t n) {
     char digits[24];
-    integer_to_text(digits, n, 10);
-    console_put_string(digits);
+    char* d = digits + sizeof digits;
+    *--d = 0;
+    uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    do *--d = static_cast<char>('0' + u % 10);
+    while ((u /= 10) != 0);
+    if (n < 0) *--d = '-';
+    console_put_string(d);
 }
 
 static void print_template(const char* message, const ErrorArg* args, int count, bool literal) {
@@ -50,8 +53,7 @@ static void print_failing_line() {
     console_put_string("] ");
     console_put_string(shown);
     console_put_string("\r\n");
-    edit_return_line = line;
-    edit_return_column = 0;
+    if (error_line_reported) error_line_reported(line);
 }
 
 void signal_error_with(const char* message, const ErrorArg* args, int count, bool literal) {
@@ -71,20 +73,14 @@ void signal_error_with(const char* message, const ErrorArg* args, int count, boo
     throw PromptUnwind{};
 }
 
+void reset_error_state() {
+    error_trap_count = 0;
+    error_number = 0;
+    error_message[0] = 0;
+}
+
 void signal_error_literal(const char* message) { signal_error_with(message, nullptr, 0, true); }
 
 void not_built_yet() { signal_error("Not available in this version"); }
 
-void fn_zv_errno() {
-    regs.result_integer = error_number;
-    regs.result_type = TYPE_INTEGER;
-}
-
-void fn_zv_errmsg_s() {
-    uint8_t* s = alloc_temp_string();
-    size_t n = std::strlen(error_message);
-    s[0] = static_cast<uint8_t>(n);
-    std::memcpy(s + 1, error_message, n);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
-}
+void syntax_error() { signal_error("Syntax error"); }

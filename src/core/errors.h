@@ -6,8 +6,7 @@
 #pragma once
 #include <cstdint>
 
-// Thrown to reach the prompt loop (errors, break, END, NEW, QUIT).
-struct PromptUnwind {};
+#include "console/console.h"  // PromptUnwind, thrown to reach the prompt loop
 // Thrown to reach the statement loop's recovery point (trapped errors).
 struct StatementUnwind {};
 // Thrown when a program is started (RUN, LOAD with R) from inside a FUNCTION
@@ -49,9 +48,14 @@ template <typename... Args>
 // text, the C library's error texts).
 [[noreturn]] void signal_error_literal(const char* message);
 
+// No error recorded, trapping off.
+void reset_error_state();
+
 // Handler of keyword rows whose feature is not built yet.
 void not_built_yet();
+// Handler of the keyword rows that never begin a statement or an operand.
+void syntax_error();
 
-// ZV.Errno and ZV.ErrMsg$.
-void fn_zv_errno();
-void fn_zv_errmsg_s();
+// Told the stored line a reported error names (the full-screen editor opens
+// there); installed by app, may be null.
+extern void (*error_line_reported)(uint8_t* line);

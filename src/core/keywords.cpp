@@ -53,6 +53,9 @@ void prepare_keyword_tables() {
     codes.until = token_code_of("Until");
     codes.as = token_code_of("As");
     codes.for_ = token_code_of("For");
+    codes.not_ = token_code_of("Not");
+    codes.minus = token_code_of("-");
+    codes.plus = token_code_of("+");
     codes.cmd_if = command_code_of("If");
     codes.cmd_elseif = command_code_of("ElseIf");
     codes.cmd_else_if = command_code_of("Else If");

@@ -30,6 +30,7 @@ struct KeywordEntry {
 constexpr int COMMAND_ROWS = 78;  // rows before the terminator
 constexpr int TOKEN_ROWS = 88;
 
+// The tables name every handler of every module, so app defines them.
 extern const KeywordEntry CommandTable[COMMAND_ROWS + 1];
 extern const KeywordEntry TokenTable[TOKEN_ROWS + 1];
 
@@ -49,6 +50,7 @@ uint8_t token_code_of(const char* name);
 struct CachedCodes {
     // TokenTable
     uint8_t then_, else_, goto_, gosub, equals, to, step, while_, until, as, for_;
+    uint8_t not_, minus, plus;  // the prefix operators
     // CommandTable
     uint8_t cmd_if, cmd_elseif, cmd_else_if, cmd_else, cmd_endif, cmd_end_if;
     uint8_t cmd_select_case, cmd_case, cmd_case_else, cmd_end_select;

@@ -1,7 +1,6 @@
 // LIST and LIST ALL: the stored program as text, paged to the window.
 #include "console/console.h"
 #include "core/engine.h"
-#include "core/handlers.h"
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"

@@ -22,3 +22,6 @@ extern int option_case;
 uint8_t* line_to_text(const uint8_t* line, char* out);
 // The MARK_LINE_START of the stored line that contains p.
 uint8_t* start_of_line_containing(uint8_t* p);
+
+// LIST and LIST ALL.
+void cmd_list();

@@ -1,5 +1,22 @@
-// Program memory: the stored program, its loading, the SUB/FUNCTION index and
-// the look-ups of lines by number and by label.
+// Program memory: the program store, the SUB/FUNCTION index and the look-ups
+// of lines by number and by label.
+//
+// The program store's interface (every change to the stored program goes
+// through it; readers may walk program memory in place):
+//
+//   replace_program(source)    the program becomes the lines `source` gives,
+//                              each tokenised as a program line
+//   append_program_line(text)  one line of source text after the last line
+//   program_line_text(n, out)  the listed text of line n (1-based)
+//   first_program_line() / next_program_line(line)
+//                              walk the stored lines, null after the last
+//   program_line(n)            the stored line n, or null
+//   program_line_count()
+//   empty_program()            no lines and no file name
+//
+// A line that does not fit raises "Not enough memory" and leaves the lines
+// stored before it.  Replacing or appending never resets anything else: the
+// caller decides what a new program means for variables, files and calls.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,13 +24,26 @@
 constexpr size_t PROGRAM_MEMORY_SIZE = 524288;
 extern uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 
+// Where replace_program takes its lines from: `next` fills `buffer` (256
+// bytes) with one zero-terminated line of source text and returns true, or
+// returns false when there are no more.
+struct ProgramLineSource {
+    bool (*next)(void* context, uint8_t* buffer);
+    void* context;
+};
+void replace_program(ProgramLineSource source);
+void append_program_line(const char* text);
+// Fills `out` (LISTING_TEXT_SIZE bytes) with the text of line n and returns
+// true; false with `out` empty when there is no line n.
+bool program_line_text(int n, char* out);
+uint8_t* first_program_line();
+uint8_t* next_program_line(const uint8_t* line);
+uint8_t* program_line(int n);
+int program_line_count();
+
 // True when no line is stored.
 bool program_is_empty();
 void empty_program();
-// Loads a program file (".bas" added to a name without a dot); errors unwind.
-void load_program(const char* name);
-// Closes the file of a load that an error or a break stopped part way.
-void close_interrupted_load();
 // Rebuilds the SUB/FUNCTION index; with `report` malformed definitions raise.
 void index_routines(bool report);
 void clear_routine_index();
@@ -49,3 +79,6 @@ uint8_t* program_end();
 // MARK_LINE_START, or any position within it): the next line's marker or the
 // end-of-program mark.
 uint8_t* end_of_stored_line(const uint8_t* p);
+
+// NEW: empties program memory and resets everything.
+void cmd_new();

@@ -1,6 +1,5 @@
 // The stored program: one block of tokenised lines ending in two 0x00 bytes,
-// the loader that fills it from a file, NEW, and the searches by line number
-// and label.
+// NEW, and the searches by line number and label.
 #include <cstring>
 
 #include "console/console.h"
@@ -9,15 +8,10 @@
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"
-#include "io/files.h"
-#include "io/filesystem.h"
 #include "platform/platform.h"
 
 alignas(8) uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 char ProgramFileName[MAX_FILE_NAME];
-// The file number a load is reading; 0 when none.  A load stopped by an
-// error or a break leaves its file open, and the prompt closes it.
-static int loading_file;
 
 bool program_is_empty() { return ProgramMemory[0] != MARK_LINE_START; }
 
@@ -50,76 +44,6 @@ uint8_t* program_end() {
     uint8_t* p = ProgramMemory;
     while (*p == MARK_LINE_START) p = end_of_stored_line(p);
     return p;
-}
-
-// Appends the tokenised line in TokenBuffer at `end`: its header, its
-// statements up to the two extra zeros, and one zero.  The program and its
-// end mark must stay inside program memory.
-static uint8_t* append_line(uint8_t* end) {
-    const uint8_t* src = TokenBuffer;
-    size_t header = 1 + (src[1] == MARK_LINE_NUMBER ? 3 : 0);
-    const uint8_t* body = src + header;
-    size_t n = 0;
-    while (!(body[n] == 0 && body[n + 1] == 0)) ++n;
-    size_t total = header + n + 1;
-    if (end + total + 2 > ProgramMemory + PROGRAM_MEMORY_SIZE) {
-        end[0] = end[1] = 0;  // keep the lines read so far as a program
-        signal_error("Not enough memory");
-    }
-    std::memcpy(end, src, header + n);
-    end[header + n] = 0;
-    return end + total;
-}
-
-void load_program(const char* requested) {
-    static uint8_t saved_tokens[TOKEN_BUFFER_SIZE];
-    std::memcpy(saved_tokens, TokenBuffer, TOKEN_BUFFER_SIZE);
-    char name[MAX_FILE_NAME];
-    size_t len = std::strlen(requested);
-    if (len + 5 > sizeof name) len = sizeof name - 5;
-    std::memcpy(name, requested, len);
-    name[len] = 0;
-    add_default_extension(name, sizeof name);
-
-    int n = find_free_file_number();
-    file_open(name, "rb", n);
-    file_close(n);
-    // From here on the file replaces the program, and with it the statement
-    // that asked for the load: neither its line nor the position after it may
-    // be reported, resumed by CONTINUE or run on.
-    bool asked_by_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
-    full_reset();
-    if (asked_by_program) {
-        next_statement = nullptr;
-        current_line = nullptr;
-    }
-
-    n = find_free_file_number();
-    file_open(name, "rb", n);
-    loading_file = n;
-    std::strcpy(ProgramFileName, name);
-    uint8_t* end = ProgramMemory;
-    end[0] = end[1] = 0;
-    while (!file_at_eof(n)) {
-        read_line(n, InputBuffer);
-        encode_line(EncodeMode::program);
-        end = append_line(end);
-        end[0] = end[1] = 0;
-    }
-    std::memcpy(TokenBuffer, saved_tokens, TOKEN_BUFFER_SIZE);
-    loading_file = 0;
-    file_close(n);
-    show_program_title();
-    // A program that loaded another stops here unless its caller starts the
-    // new one (RUN, LOAD with R).
-    if (asked_by_program) next_statement = end;
-}
-
-void close_interrupted_load() {
-    int n = loading_file;
-    if (!n) return;
-    loading_file = 0;
-    file_close(n);
 }
 
 void cmd_new() {

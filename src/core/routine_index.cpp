@@ -1,12 +1,12 @@
 // The SUB/FUNCTION index: where every definition stands, rebuilt before each
 // prompt and at RUN, and the look-up of a definition by name.
+#include "core/cursor.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
-#include "flow/flow.h"
 
 uint8_t* SubFunIndex[MAX_ROUTINES];
 uint8_t* SubFunLine[MAX_ROUTINES];

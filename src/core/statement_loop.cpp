@@ -7,9 +7,6 @@
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
-#include "expr/expr.h"
-#include "flow/flow.h"
-#include "memory/memory.h"
 #include "platform/platform.h"
 
 uint8_t* current_line;
@@ -17,20 +14,42 @@ uint8_t* next_statement;
 uint8_t* statement_arguments;
 uint8_t current_command_code;
 int call_depth;
+char current_routine_name[34];
 uint8_t* resume_point;
 int trace_enabled;
 uint8_t* recent_lines[RECENT_LINES];
 int recent_lines_next;
+StatementHooks statement_hooks;
+const ModuleReset* module_resets;
+int module_reset_count;
 
-volatile int break_requested;
-int quit_requested;
-int prompt_sub_running;
+void reset_run_state() {
+    for (int i = 0; i < module_reset_count; ++i)
+        if (module_resets[i].run_state) module_resets[i].run_state();
+}
 
-static void print_ordinal(const uint8_t* line) {
+void full_reset() {
+    reset_run_state();
+    for (int i = 0; i < module_reset_count; ++i)
+        if (module_resets[i].full) module_resets[i].full();
+}
+
+void reset_engine() {
+    resume_point = nullptr;
+    clear_routine_index();
+}
+
+void reset_trace() { trace_enabled = 0; }
+
+void print_ordinal(const uint8_t* line) {
     char digits[24];
-    integer_to_text(digits, line_ordinal(line), 10);
+    char* d = digits + sizeof digits;
+    *--d = 0;
+    int n = line_ordinal(line);
+    do *--d = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
     console_put_char('[');
-    console_put_string(digits);
+    console_put_string(d);
     console_put_char(']');
 }
 
@@ -46,12 +65,11 @@ static void dispatch(uint8_t* statement) {
     const KeywordEntry* row = command_row(code);
     if (row && (row->type & KIND_STATEMENT)) {
         current_command_code = code;
-        regs.result_type = KIND_STATEMENT;
         row->handler();
     } else if (is_name_start(code)) {
         int routine = lookup_routine(statement, ROUTINE_SUB);
         if (routine < 0) signal_error("Unknown command");
-        call_user_sub(statement, routine);
+        statement_hooks.call_sub(statement, routine);
     } else {
         signal_error("Invalid character: @", static_cast<char>(code));
     }
@@ -61,25 +79,25 @@ static void dispatch(uint8_t* statement) {
 // resumes after it with call_depth as it was when the statement began.
 static void execute(uint8_t* statement) {
     int depth = call_depth;
-    int frames = return_stack_height();
+    int frames = statement_hooks.call_mark();
     uint8_t* line = current_line;
     try {
         dispatch(statement);
     } catch (StatementUnwind&) {
         // Calls set up by the failed statement are abandoned with it, and a
         // line it was reading from (DATA, a CASE) is no longer the current one.
-        abandon_calls_above(frames, depth);
+        statement_hooks.abandon_calls(frames, depth);
         call_depth = depth;
         current_line = line;
-        release_temp();
+        statement_hooks.statement_done();
     } catch (RestartUnwind&) {
         // A program started inside a FUNCTION body runs from this loop once
         // the loops of every FUNCTION body have been left.
-        if (function_bodies_running > 0) throw;
+        if (statement_hooks.in_function_body()) throw;
         next_statement = ProgramMemory;
     }
     if (error_trap_count > 0) --error_trap_count;
-    if (temp_in_use) release_temp();
+    statement_hooks.statement_done();
     if (platform_is_terminal() && out_pending()) out_flush();
     check_break();
 }
@@ -103,12 +121,6 @@ void run_statements(uint8_t* p) {
         if (p[0] == 0 && p[1] == 0) return;
     }
 }
-
-void check_break() {
-    if (break_requested) unwind_to_prompt();
-}
-
-void unwind_to_prompt() { throw PromptUnwind{}; }
 
 // The rest of a statement as the user typed it: keyword codes (inside a
 // statement always TokenTable rows) are spelled out as a listing spells them,
@@ -155,3 +167,4 @@ int line_ordinal(const uint8_t* target) {
     }
     return ordinal;
 }
+void cmd_nothing() {}

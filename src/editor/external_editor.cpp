@@ -14,10 +14,11 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "editor/editor.h"
+#include "io/filesystem.h"
 #include "platform/platform.h"
 
 namespace {

@@ -10,34 +10,18 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
-#include "flow/flow.h"
 #include "memory/memory.h"
-#include "vars/vars.h"
 
 EvalRegisters regs;
+ExprHooks expr_hooks;
 
 namespace {
 
-// A value in transit; only the slot named by `type` is meaningful.
-struct Value {
-    double f;
-    int64_t i;
-    CountedString* s;
-    uint8_t type;
-};
-
 constexpr uint8_t VALUE_TYPES = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 constexpr uint8_t NUMERIC_TYPES = TYPE_FLOAT | TYPE_INTEGER;
-
-// The row of a TokenTable code that carries `handler`, or null for any other byte.
-inline bool row_has_handler(uint8_t byte, Handler handler) {
-    const KeywordEntry* row = token_row(byte);
-    return row && row->handler == handler;
-}
 
 inline bool is_function_token(uint8_t byte) {
     const KeywordEntry* row = token_row(byte);
@@ -108,17 +92,12 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
         int routine = lookup_routine(p, ROUTINE_FUNCTION);
         if (routine >= 0) {
             uint8_t* saved_line = current_line;
-            uint8_t* after = call_user_function(p, routine, &v->f, &v->i, &v->s, &v->type);
+            uint8_t* after = expr_hooks.call_function(p, routine, v);
             current_line = saved_line;
             return after;
         }
     }
-    uint8_t* value = static_cast<uint8_t*>(locate_variable(p, 0, 0));
-    v->type = VariableTable[found_variable].type & VALUE_TYPES;
-    if (v->type == TYPE_STRING) v->s = value;
-    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
-    else std::memcpy(&v->f, value, sizeof v->f);
-    return skip_variable_reference(p);
+    return expr_hooks.read_variable(p, v);
 }
 
 uint8_t* string_literal(uint8_t* p, Value* v) {
@@ -209,17 +188,17 @@ uint8_t* decimal_literal(uint8_t* p, Value* v) {
 uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
     p = skip_spaces(p);
     uint8_t c = *p;
-    if (row_has_handler(c, op_not)) {
+    if (c == codes.not_) {
         p = get_operand(p + 1, v, next_op);
         apply_not(v);
         return p;
     }
-    if (row_has_handler(c, op_subtract)) {
+    if (c == codes.minus) {
         p = get_operand(p + 1, v, next_op);
         apply_negation(v);
         return p;
     }
-    if (row_has_handler(c, op_add)) {
+    if (c == codes.plus) {
         // A leading + is a sign that leaves any numeric operand as it is.
         p = get_operand(p + 1, v, next_op);
         require_number(v);

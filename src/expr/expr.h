@@ -10,6 +10,26 @@
 constexpr int MAX_STRING_LENGTH = 255;
 using CountedString = uint8_t;  // points at the length byte
 
+// A value: its type (TYPE_FLOAT, TYPE_INTEGER or TYPE_STRING) and the
+// payload that type names; the other slots mean nothing.
+struct Value {
+    double f;
+    int64_t i;
+    CountedString* s;
+    uint8_t type;
+};
+
+// What the evaluator needs from the layers above it, installed by app: the
+// value of the variable or array element named at `text` (returns the
+// position after the reference), and the call of the user FUNCTION of index
+// entry `routine` named at `name` (returns the position after its argument
+// list).
+struct ExprHooks {
+    uint8_t* (*read_variable)(uint8_t* text, Value* v);
+    uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
+};
+extern ExprHooks expr_hooks;
+
 // The slots operators and functions read and write; handlers take no
 // parameters, so they read their inputs before evaluating anything else.
 struct EvalRegisters {
@@ -99,3 +119,11 @@ void format_float(char* out, double x, int width, int decimals, char fill);
 // the longer of the decimal integer and the decimal float prefix wins (the
 // integer on a tie).  Returns TYPE_INTEGER (value in *i) or TYPE_FLOAT (*f).
 uint8_t text_to_number(const char* text, double* f, int64_t* i);
+
+// Handlers: the number conversions and the operators (operands and result in
+// regs).
+void fn_str_s(); void fn_hex_s(); void fn_oct_s(); void fn_bin_s(); void fn_val();
+void op_power(); void op_multiply(); void op_divide(); void op_int_divide(); void op_mod();
+void op_add(); void op_subtract(); void op_not(); void op_shift_left(); void op_shift_right();
+void op_not_equal(); void op_greater_equal(); void op_less_equal(); void op_less();
+void op_greater(); void op_equal(); void op_and(); void op_or(); void op_xor();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
 

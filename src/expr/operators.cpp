@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
 

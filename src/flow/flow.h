@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/cursor.h"  // find_next_command, find_keyword
+
 // Loop records.  A FOR loop is identified by its variable's storage, so the
 // same name in two calls of a SUB makes two loops.
 constexpr int FOR_STACK_SIZE = 50;
@@ -32,6 +34,13 @@ void empty_loop_stacks();           // FOR and DO
 void cut_loop_stacks(int level);    // drop records of `level` and deeper
 void empty_return_stack();
 bool for_loop_active();
+// Ends the FOR loops whose variable lies in [begin, end): ERASE gives those
+// bytes back.
+void end_loops_on(const void* begin, const void* end);
+// The variables and loop records of `level` and deeper go.
+void release_level(int level);
+// Puts loops and calls back as RUN finds them.
+void reset_flow();
 bool do_loop_active();
 
 // Calls a user SUB named at `statement` (index entry `routine`); the call
@@ -47,13 +56,6 @@ void abandon_calls_above(int height, int depth);
 void continue_for_loop();
 void continue_do_loop();
 
-// The forward block scanner: from a position inside a stored statement, the
-// command code of the next statement that begins with one.  Entered lines are
-// reported through `line_start_out`; at the end of the program `message` is
-// raised when given, else the end position is returned.
-uint8_t* find_next_command(uint8_t* position, uint8_t** line_start_out, const char* message);
-// The first keyword token `code` in a statement's stored text, or null.
-uint8_t* find_keyword(uint8_t* text, uint8_t code);
 
 // Calls the user FUNCTION named at `name_text` (index entry `routine`) from
 // inside an expression; the argument list follows the name directly.  Leaves
@@ -84,16 +86,20 @@ void push_return_frame(uint8_t* return_position, const char* full_message);
 void leave_call_level();
 void pop_return_frame();
 
-// The routine whose body runs, with its type suffix; empty outside calls.
-extern char current_routine_name[34];
-
 // How many FUNCTION bodies are running in statement loops of their own.
 extern int function_bodies_running;
 // Starts the freshly reset program: from the first line in the loop that is
 // running, or, from inside a FUNCTION body, through RestartUnwind.
 void start_program();
 
-// Calls a user FUNCTION named at `name` (index entry `routine`) from an
-// expression; the result arrives in the slot its type names.  Returns the
-// position after the argument list's closing bracket.
-uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type);
+
+// Handlers: the block structures, jumps, calls, ON, ERROR and RANDOMIZE, and
+// the commands that act on execution itself.
+void cmd_if(); void cmd_elseif(); void cmd_else(); void cmd_for(); void cmd_next();
+void cmd_exit_for(); void cmd_do(); void cmd_loop(); void cmd_while(); void cmd_wend();
+void cmd_exit_do(); void cmd_exit(); void cmd_goto(); void cmd_gosub(); void cmd_return();
+void cmd_on(); void cmd_error(); void cmd_randomize(); void cmd_end_sub(); void cmd_exit_sub();
+void cmd_end_function(); void cmd_exit_function(); void cmd_sub(); void cmd_function();
+void cmd_select_case(); void cmd_case(); void cmd_case_else(); void cmd_run(); void cmd_continue();
+void cmd_end(); void cmd_quit(); void cmd_clear(); void cmd_tron(); void cmd_troff();
+void cmd_trace();

@@ -2,7 +2,6 @@
 // recorded: a branch that must be skipped is found by scanning forward.
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"

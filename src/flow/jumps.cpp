@@ -1,6 +1,5 @@
 // Jump targets and GOTO, and the positions a jump or a skip lands on.
 #include "core/engine.h"
-#include "core/handlers.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"

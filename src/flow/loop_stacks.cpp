@@ -27,3 +27,14 @@ void cut_loop_stacks(int level) {
 
 bool for_loop_active() { return for_stack_count > 0; }
 bool do_loop_active() { return do_stack_count > 0; }
+
+void end_loops_on(const void* begin, const void* end) {
+    const auto* b = static_cast<const uint8_t*>(begin);
+    const auto* e = static_cast<const uint8_t*>(end);
+    for (int i = for_stack_count - 1; i >= 0; --i) {
+        const auto* v = static_cast<const uint8_t*>(ForStack[i].variable);
+        if (v < b || v >= e) continue;
+        for (int k = i; k + 1 < for_stack_count; ++k) ForStack[k] = ForStack[k + 1];
+        --for_stack_count;
+    }
+}

@@ -4,7 +4,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
@@ -17,7 +16,6 @@ uint8_t* ReturnPosition[RETURN_STACK_SIZE];
 uint8_t* ReturnLine[RETURN_STACK_SIZE];
 static char ReturnRoutine[RETURN_STACK_SIZE][34];
 int return_stack_count;
-char current_routine_name[34];
 
 void empty_return_stack() {
     return_stack_count = 0;
@@ -25,6 +23,11 @@ void empty_return_stack() {
 }
 
 int return_stack_height() { return return_stack_count; }
+
+void release_level(int level) {
+    release_variables(level);
+    cut_loop_stacks(level);
+}
 
 void push_return_frame(uint8_t* return_position, const char* full_message) {
     if (return_stack_count == RETURN_STACK_SIZE) signal_error(full_message);
@@ -36,7 +39,7 @@ void push_return_frame(uint8_t* return_position, const char* full_message) {
     // A fresh level owns nothing yet.  Whatever a call abandoned by an error
     // left at this level (its locals, parameters and loop records) would
     // otherwise be found by the next call and clash with its parameters.
-    release_variables(call_depth);
+    release_level(call_depth);
 }
 
 // A CLEAR inside a subroutine has already brought call_depth to 0; the level
@@ -44,7 +47,7 @@ void push_return_frame(uint8_t* return_position, const char* full_message) {
 void leave_call_level() {
     int level = call_depth;
     if (call_depth > 0) --call_depth;
-    if (level > 0) release_variables(level);
+    if (level > 0) release_level(level);
     temp_in_use = true;
 }
 
@@ -60,7 +63,7 @@ void abandon_calls_above(int height, int depth) {
     if (return_stack_count <= height) return;
     while (return_stack_count > height) pop_return_frame();
     call_depth = depth;
-    release_variables(depth + 1);
+    release_level(depth + 1);
 }
 
 void cmd_gosub() {

@@ -6,7 +6,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/listing.h"
 #include "core/program.h"

@@ -211,3 +211,7 @@ int file_eof_value(int n) {
 }
 
 bool file_at_eof(int n) { return file_eof_value(n) != 0; }
+
+void put_counted_string(const uint8_t* s, int file_number) {
+    for (int i = 1; i <= s[0]; ++i) file_write_char(file_number, s[i]);
+}

@@ -9,6 +9,8 @@ constexpr int MAX_FILES = 10;
 int file_read_char(int n);
 void file_write_char(int n, uint8_t c);
 bool file_at_eof(int n);
+// Writes a counted string to a file number (0 is the console).
+void put_counted_string(const uint8_t* s, int file_number);
 void close_all_files();
 
 // Opens a disk file on slot n with a C open mode ("rb", "wb", "ab") or
@@ -56,3 +58,7 @@ int serial_read_char(PortHandle port);
 void serial_write_char(uint8_t c, PortHandle port);
 int serial_at_eof(PortHandle port);  // 1 when no byte waits, else 0
 int64_t serial_bytes_waiting(PortHandle port);
+
+// Handlers of the file table's commands and functions.
+void cmd_open(); void cmd_close(); void cmd_seek(); void fn_input_s(); void fn_eof(); void fn_loc();
+void fn_lof();

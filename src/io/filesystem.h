@@ -3,8 +3,18 @@
 #pragma once
 #include <cstddef>
 
+// Loads a program file (".bas" added to a name without a dot) into the
+// program store after the full reset; errors unwind.
+void load_program(const char* name);
+// Closes the file of a load that an error or a break stopped part way.
+void close_interrupted_load();
+
 // Appends ".bas" to a name that has no "." anywhere; `size` is the buffer's.
 void add_default_extension(char* name, size_t size);
 // Writes the stored program as text, every line ended by CR LF except the
 // last when `end_last_line` is false.  Raises "Cannot write to $".
 void write_program_file(const char* name, bool end_last_line);
+
+// Handlers: program files and the file-system commands.
+void cmd_chdir(); void cmd_copy(); void cmd_files(); void cmd_kill(); void cmd_load();
+void cmd_mkdir(); void cmd_name(); void cmd_rmdir(); void cmd_save(); void fn_cwd_s();

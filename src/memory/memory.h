@@ -38,4 +38,3 @@ void release_temp();               // blocks of call_depth and deeper
 // Fails with "Not enough memory" when the variable table would exceed its area.
 void check_variable_space(size_t bytes);
 
-void cmd_memory();

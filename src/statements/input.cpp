@@ -8,9 +8,9 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "io/files.h"
 #include "statements/statements.h"
 #include "vars/vars.h"
 

@@ -5,7 +5,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
@@ -22,16 +21,6 @@ uint8_t* find_equals_token(uint8_t* p) {
 }
 
 }  // namespace
-
-void refuse_constant() {
-    if (VariableTable[found_variable].type & VAR_CONSTANT) signal_error("Cannot change a constant");
-}
-
-void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length) {
-    if (length > max_length) signal_error("String too long");
-    std::memmove(target + 1, chars, static_cast<size_t>(length));
-    target[0] = static_cast<uint8_t>(length);
-}
 
 void cmd_let() {
     uint8_t* text = statement_arguments;

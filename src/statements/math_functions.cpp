@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "expr/expr.h"
 #include "statements/statements.h"
 

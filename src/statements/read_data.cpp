@@ -4,7 +4,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"

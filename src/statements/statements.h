@@ -32,12 +32,6 @@ void set_command_line(int argc, char** argv);
 // `entry` begins with '#': the file number its remaining text evaluates to.
 int file_number_after_hash(uint8_t* entry);
 
-// Assignment into the variable last found by locate_variable.
-// Raises "Cannot change a constant" when that variable is a constant.
-void refuse_constant();
-// Copies `length` bytes into the counted string at `target`; "String too
-// long" when they exceed `max_length`.  The source may overlap the target.
-void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length);
 
 // INPUT's reading of a typed line.  next_input_field takes the field at
 // *line, sets *start and *length to its text and moves *line past the comma
@@ -45,3 +39,19 @@ void store_string(uint8_t* target, const uint8_t* chars, int length, int max_len
 void next_input_field(const uint8_t** line, const uint8_t** start, int* length);
 int64_t input_field_integer(const uint8_t* chars, int length);
 double input_field_float(const uint8_t* chars, int length);
+
+// Handlers: PRINT, LET, INPUT, READ and DATA; time, system values, host
+// commands and MEMORY; the math and string functions.
+void cmd_print(); void cmd_let(); void cmd_input(); void cmd_line_input(); void cmd_read();
+void cmd_restore(); void cmd_system(); void cmd_cls(); void cmd_pause(); void cmd_timer();
+void cmd_cursor(); void cmd_colour(); void cmd_settitle(); void cmd_memory(); void fn_date_s();
+void fn_time_s(); void fn_timer(); void fn_zv_hres(); void fn_zv_vres(); void fn_zv_device_s();
+void fn_zv_cmdline_s(); void fn_zv_errno(); void fn_zv_errmsg_s();
+void fn_acos(); void fn_abs(); void fn_asin(); void fn_atn(); void fn_cint(); void fn_cos();
+void fn_deg(); void fn_exp(); void fn_fix(); void fn_int(); void fn_log(); void fn_pi();
+void fn_rad(); void fn_rnd_args(); void fn_rnd(); void fn_sgn(); void fn_sin(); void fn_sqr();
+void fn_tan(); void fn_max(); void fn_min();
+void fn_asc(); void fn_chr_s(); void fn_inkey_s(); void fn_instr(); void fn_lcase_s();
+void fn_left_s(); void fn_len(); void fn_mid_s(); void fn_zv_ver(); void fn_pos();
+void fn_right_s(); void fn_space_s(); void fn_spc(); void fn_string_s(); void fn_tab();
+void fn_ucase_s(); void fn_eval();

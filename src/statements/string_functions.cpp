@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"

@@ -1,5 +1,5 @@
-// Facts about the console and the command line (ZV.HRes, ZV.VRes,
-// ZV.Device$, ZV.CmdLine$), host commands (SYSTEM, CLS) and console control
+// Facts about the console, the last error and the command line (ZV.HRes,
+// ZV.VRes, ZV.Errno, ZV.ErrMsg$, ZV.Device$, ZV.CmdLine$), host commands (SYSTEM, CLS) and console control
 // (CURSOR, COLOUR or COLOR, SETTITLE).
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
@@ -67,6 +66,9 @@ static void return_integer(int64_t value) {
     regs.result_integer = value;
     regs.result_type = TYPE_INTEGER;
 }
+
+void fn_zv_errno() { return_integer(error_number); }
+void fn_zv_errmsg_s() { return_text(error_message, MAX_ERROR_MESSAGE); }
 
 // The window may have been resized since the last prompt.
 void fn_zv_hres() {

@@ -9,7 +9,6 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "expr/expr.h"
 #include "memory/memory.h"

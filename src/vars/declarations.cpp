@@ -9,13 +9,10 @@
 
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
-#include "flow/flow.h"
 #include "memory/memory.h"
-#include "statements/statements.h"
 #include "vars/vars.h"
 
 namespace {
@@ -164,11 +161,7 @@ Held held_by(const VariableEntry& e) {
 void remove_entry(int index) {
     VariableEntry& e = VariableTable[index];
     const Held held = held_by(e);
-    for (int i = for_stack_count - 1; i >= 0; --i)
-        if (held.contains(ForStack[i].variable)) {
-            for (int k = i; k + 1 < for_stack_count; ++k) ForStack[k] = ForStack[k + 1];
-            --for_stack_count;
-        }
+    if (variable_storage_erased) variable_storage_erased(held.begin, held.end);
     uint8_t detached[MAX_VARIABLES] = {};
     for (int i = 0; i < variable_count; ++i) {
         VariableEntry& r = VariableTable[i];

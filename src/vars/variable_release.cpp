@@ -3,7 +3,6 @@
 // from its end, and free entries inside it are reused by later look-ups.
 #include "core/engine.h"
 #include "core/keywords.h"
-#include "flow/flow.h"
 #include "memory/memory.h"
 #include "vars/vars.h"
 
@@ -25,12 +24,16 @@ void release_variables(int level) {
         e.level = 0;
         if (i == variable_count - 1) --variable_count;
     }
-    cut_loop_stacks(level);
     if (level != 0) return;
-    empty_loop_stacks();
     call_depth = 0;
     release_temp();
     variable_count = 0;
     option_base = 0;
     dim_used = false;
+}
+
+void reset_variables() {
+    release_variables(0);
+    option_explicit = false;
+    option_default_type = TYPE_FLOAT;
 }

@@ -19,6 +19,7 @@
 VariableEntry VariableTable[MAX_VARIABLES];
 int variable_count;
 int found_variable;
+void (*variable_storage_erased)(const void* begin, const void* end);
 int option_base;
 bool option_explicit;
 uint8_t option_default_type = TYPE_FLOAT;

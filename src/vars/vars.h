@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
+#include "expr/expr.h"      // Value
 
 constexpr int MAX_VARIABLES = 500;
 
@@ -63,6 +64,33 @@ extern bool dim_used;
 void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
 // Releases level L and deeper; 0 releases everything and resets the state.
 void release_variables(int level);
+
+// The value of the variable or array element named at `text` (created as
+// locate_variable does); returns the position after the reference.
+uint8_t* read_variable(uint8_t* text, Value* v);
+
+// Puts the table and the naming settings back as RUN finds them.
+void reset_variables();
+
+// Assignment into the variable last found by locate_variable.
+// Raises "Cannot change a constant" when that variable is a constant.
+void refuse_constant();
+// Copies `length` bytes into the counted string at `target`; "String too
+// long" when they exceed `max_length`.  The source may overlap the target.
+void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length);
+
+// Told the bytes of a variable ERASE gives back, so that FOR loops counting
+// with them end (the loops are flow's); installed by app, may be null.
+extern void (*variable_storage_erased)(const void* begin, const void* end);
+
+// Handlers: the declarations and OPTION, which sets the naming and typing
+// rules above (and the listing's letter case and the TAB width).
+void cmd_dim();
+void cmd_local();
+void cmd_static();
+void cmd_const();
+void cmd_erase();
+void cmd_option();
 
 // End of a variable reference at `text`: name, suffix, spaces and one
 // bracketed list, with the length rules of the naming scheme.

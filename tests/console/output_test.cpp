@@ -1,5 +1,6 @@
 // The output column the interpreter keeps, and the cursor rules.
 #include "console/console_test_support.h"
+#include "io/files.h"
 
 namespace console_test {
 namespace {

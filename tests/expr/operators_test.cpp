@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/handlers.h"
+#include "expr/expr.h"
 #include "expr_fixture.h"
 
 namespace {

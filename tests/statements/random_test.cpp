@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/handlers.h"
+#include "statements/statements.h"
 #include "expr/expr.h"
 #include "platform/platform.h"
 #include "statements/statements.h"

@@ -1,6 +1,19 @@
-// The two keyword tables.  Generated once from the vocabulary; keep the row order.
-#include "core/handlers.h"
+// The two keyword tables.  Generated once from the vocabulary; keep the row
+// order.  They name the handlers of every module, so they are assembled here,
+// above all of them.  A feature that is not built yet has its row all the
+// same, with not_built_yet as its handler.
+#include "core/engine.h"
+#include "core/errors.h"
 #include "core/keywords.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "editor/editor.h"
+#include "expr/expr.h"
+#include "flow/flow.h"
+#include "io/files.h"
+#include "io/filesystem.h"
+#include "statements/statements.h"
+#include "vars/vars.h"
 
 const KeywordEntry CommandTable[COMMAND_ROWS + 1] = {
     {"Clear", 0x10, 0, cmd_clear},  // 0x80
@@ -80,7 +93,7 @@ const KeywordEntry CommandTable[COMMAND_ROWS + 1] = {
     {"Seek", 0x10, 0, cmd_seek},  // 0xCA
     {"Save", 0x10, 0, cmd_save},  // 0xCB
     {"Memory", 0x10, 0, cmd_memory},  // 0xCC
-    {"Edit", 0x10, 0, cmd_edit},  // 0xCD
+    {"Edit", 0x10, 0, not_built_yet},  // 0xCD
     {"", 0, 0, cmd_nothing},
 };
 

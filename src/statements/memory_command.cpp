@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "memory/memory.h"
+#include "statements/statements.h"
 #include "vars/vars.h"
 
 struct ProgramSize {

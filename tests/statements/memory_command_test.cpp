@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "memory/memory_test_support.h"
+#include "statements/statements.h"
 #include "vars/vars.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/listing.h"
 #include "expr/expr.h"

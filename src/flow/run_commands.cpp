@@ -1,50 +1,21 @@
-// Commands that act on execution itself, and the resets of the run-time state.
-#include <cstring>
-
+// Commands that act on execution itself: RUN, CONTINUE, END, QUIT, CLEAR and
+// tracing; and the flow module's reset.
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
-#include "editor/editor.h"
 #include "expr/expr.h"
 #include "flow/flow.h"
-#include "io/files.h"
-#include "memory/memory.h"
-#include "statements/statements.h"
+#include "io/filesystem.h"
 #include "vars/vars.h"
 
-void reset_loop_stacks() {
+void reset_flow() {
     empty_loop_stacks();
     empty_return_stack();
     call_depth = 0;
-    reset_data_position();
-    temp_in_use = true;
-}
-
-void reset_run_state() {
-    reset_loop_stacks();
-    release_variables(0);
-    option_explicit = false;
-    option_default_type = TYPE_FLOAT;
-    close_all_files();
-    error_trap_count = 0;
-    error_number = 0;
-    error_message[0] = 0;
-    heap_init();
-    variable_count = 0;
-    resume_point = nullptr;
-    clear_routine_index();
-}
-
-void full_reset() {
-    reset_run_state();
-    edit_return_line = nullptr;
-    edit_return_column = 0;
-    trace_enabled = 0;
 }
 
 static bool at_statement_end(const uint8_t* p) { return *p == 0 || *p == '\''; }
@@ -89,6 +60,7 @@ void cmd_quit() {
 void cmd_clear() {
     expect_statement_end(statement_arguments);
     release_variables(0);
+    empty_loop_stacks();
 }
 
 void cmd_tron() {
@@ -107,12 +79,7 @@ static void trace_list(uint8_t* p) {
     int n = at_statement_end(p) ? RECENT_LINES - 1 : get_integer_in_range(p, 0, RECENT_LINES - 1);
     for (int k = n; k > 0; --k) {
         uint8_t* line = recent_lines[(recent_lines_next - k + RECENT_LINES) % RECENT_LINES];
-        if (!line) continue;
-        char digits[24];
-        integer_to_text(digits, line_ordinal(line), 10);
-        console_put_char('[');
-        console_put_string(digits);
-        console_put_char(']');
+        if (line) print_ordinal(line);
     }
 }
 
@@ -124,6 +91,3 @@ void cmd_trace() {
     else signal_error("Unknown command");
 }
 
-void cmd_nothing() {}
-
-void syntax_error() { signal_error("Syntax error"); }

@@ -1,10 +1,12 @@
-// The forward block scanner.  Blocks are never recorded: IF, the loops,
+// The program cursor: the walk from statement to statement that the statement
+// loop and the block scans share.  Blocks are never recorded: IF, the loops,
 // SELECT CASE and the SUB/FUNCTION index find their partners by walking the
-// stored program from statement to statement.
+// stored program.
+#include "core/cursor.h"
+
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
-#include "flow/flow.h"
 
 uint8_t* find_next_command(uint8_t* p, uint8_t** line_start_out, const char* message) {
     for (;;) {

@@ -1,0 +1,11 @@
+// The break flag, the quit request and the unwind to the prompt.
+#include "console/console.h"
+
+volatile int break_requested;
+int quit_requested;
+
+void check_break() {
+    if (break_requested) unwind_to_prompt();
+}
+
+void unwind_to_prompt() { throw PromptUnwind{}; }
