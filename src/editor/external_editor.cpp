@@ -61,9 +61,9 @@ int split_command_words(const char* command, char* storage, size_t storage_size,
     return count;
 }
 
-// Runs the editor on `file` and waits for it to end; false when it could not
-// be started or ended with a non-zero status.
-bool run_editor(const char* file) {
+// Runs the editor on `file` and waits for it to end; returns its exit status
+// as platform_run_program does.
+int run_editor(const char* file) {
     static char storage[1024];
     const char* argv[MAX_EDITOR_WORDS];
     int n = split_command_words(editor_command(), storage, sizeof storage, argv);
@@ -78,7 +78,7 @@ bool run_editor(const char* file) {
     }
     argv[n++] = file;
     argv[n] = nullptr;
-    return platform_run_program(argv) == 0;
+    return platform_run_program(argv);
 }
 
 const char* temporary_directory() {
@@ -141,9 +141,11 @@ void cmd_wedit() {
     } else {
         std::memcpy(file, ProgramFileName, sizeof file);
     }
-    if (!run_editor(file)) {
+    int status = run_editor(file);
+    if (status != 0) {
         // Nothing is taken back, so a temporary file would only be litter.
         if (temporary) std::remove(file);
+        if (status == COMMAND_NOT_AVAILABLE) not_built_yet();
         signal_error("Editor could not be run");
     }
     // A failed load leaves the temporary file behind, and it is then the

@@ -59,9 +59,9 @@ const char* open_mode_of(const uint8_t* word) {
 }
 
 bool names_a_port(const char* name) {
-    return FOLD_TABLE[static_cast<uint8_t>(name[0])] == FOLD_TABLE['C'] &&
-           FOLD_TABLE[static_cast<uint8_t>(name[1])] == FOLD_TABLE['O'] &&
-           FOLD_TABLE[static_cast<uint8_t>(name[2])] == FOLD_TABLE['M'];
+    return FOLD_TABLE[static_cast<uint8_t>(name[0])] == FOLD_TABLE[uint8_t{'C'}] &&
+           FOLD_TABLE[static_cast<uint8_t>(name[1])] == FOLD_TABLE[uint8_t{'O'}] &&
+           FOLD_TABLE[static_cast<uint8_t>(name[2])] == FOLD_TABLE[uint8_t{'M'}];
 }
 
 void return_integer(int64_t value) {

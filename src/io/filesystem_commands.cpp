@@ -125,9 +125,12 @@ static void two_names(uint8_t keyword, char* from, char* to) {
 // exists", as it does on the systems this dialect comes from, instead of
 // silently destroying the other file's data.
 static void rename_without_replacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return;
     if (errno != EINVAL && errno != ENOSYS) return;
-    // A file system that cannot refuse by itself: look first.
+#endif
+    // A file system that cannot refuse by itself (or a C library without
+    // renameat2, as in the browser): look first.
     struct stat st;
     errno = 0;
     if (lstat(to, &st) == 0) {

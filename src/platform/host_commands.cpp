@@ -1,7 +1,7 @@
-// Our command processor: CLS is ours, everything else goes to /bin/sh (or,
-// for the external editor, straight to the program).  The child gets the
-// user's own terminal settings and the signal keys; we ignore them until it
-// is done, as system() would.
+// Host commands on a terminal or a pipe: a command goes to /bin/sh, the
+// external editor straight to its program.  The child gets the user's own
+// terminal settings and the signal keys; we ignore them until it is done, as
+// system() would.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,12 +9,8 @@
 
 #include <cerrno>
 
-#include <cstring>
-#include <strings.h>
-
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
-#include "platform/terminal_codes.h"
 
 namespace {
 
@@ -77,38 +73,9 @@ int run_child(const char* const* argv, bool search_path) {
     return status;
 }
 
-// "DIR", or DIR with a pattern in quote marks (FILES writes them): the
-// pattern is handed to our own listing and never reaches a shell.
-bool is_dir_command(const char* command, char* pattern, size_t size) {
-    while (*command == ' ') ++command;
-    if (strncasecmp(command, "DIR", 3) != 0) return false;
-    command += 3;
-    if (*command != 0 && *command != ' ') return false;
-    while (*command == ' ') ++command;
-    size_t n = std::strlen(command);
-    while (n > 0 && command[n - 1] == ' ') --n;
-    if (n >= 2 && command[0] == '"' && command[n - 1] == '"') ++command, n -= 2;
-    if (n >= size) n = size - 1;
-    std::memcpy(pattern, command, n);
-    pattern[n] = 0;
-    return true;
-}
-
 }  // namespace
 
-int platform_run_command(const char* command) {
-    out_flush();
-    if (is_cls_command(command)) {
-        platform_clear_screen();
-        out_flush();
-        return 0;
-    }
-    char pattern[1024];
-    if (is_dir_command(command, pattern, sizeof pattern)) {
-        int status = run_dir_command(pattern);
-        out_flush();
-        return status;
-    }
+int platform_run_shell(const char* command) {
     const char* argv[] = {"/bin/sh", "-c", command, nullptr};
     return run_child(argv, false);
 }

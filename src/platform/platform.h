@@ -61,8 +61,10 @@ void platform_clear_screen();
 void platform_set_title(const char* title);
 
 // Runs a command through /bin/sh with the user's own terminal settings, then
-// puts ours back.  The layer carries out "CLS" itself.  Returns the command's
-// exit status (-1 when it could not be started).
+// puts ours back.  The layer carries out "CLS" and "DIR" itself.  Returns the
+// command's exit status (-1 when it could not be started, COMMAND_NOT_AVAILABLE
+// where the host runs no commands: the browser).
+constexpr int COMMAND_NOT_AVAILABLE = -2;
 int platform_run_command(const char* command);
 // Runs a program with arguments, no shell involved (the external editor).
 int platform_run_program(const char* const* argv);
@@ -70,6 +72,15 @@ int platform_run_program(const char* const* argv);
 // Milliseconds since an arbitrary fixed moment; sleeps in short slices.
 int64_t platform_milliseconds();
 void platform_sleep_ms(int ms);
+
+// Called at every break check.  In a browser a running program must hand
+// control back to the page now and then (every 20 ms), so that it draws the
+// output and takes Ctrl-C; a terminal needs nothing.
+#ifdef __EMSCRIPTEN__
+void platform_give_turn();
+#else
+inline void platform_give_turn() {}
+#endif
 
 // Ends the process with the status, restoring the terminal first.
 [[noreturn]] void platform_exit(int status);

@@ -16,6 +16,10 @@ void terminal_reenter_raw();
 // wakes up on a break wherever the signal was delivered; -1 when none.
 int break_wake_fd();
 
+// Runs a command the command processor does not carry out itself through the
+// host's shell; returns as platform_run_command does.
+int platform_run_shell(const char* command);
+
 // Undoes colours and a hidden cursor before the terminal goes back to the
 // shell.
 void screen_reset_for_exit();

@@ -1,8 +1,5 @@
-// Window size, cursor, colours, clearing and the title.  In pipe mode none of
-// them writes anything: the output stays exactly what the program printed.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
+// Cursor, colours, clearing and the title.  In pipe mode none of them writes
+// anything: the output stays exactly what the program printed.
 #include <cstring>
 
 #include "platform/platform.h"
@@ -15,17 +12,6 @@ bool cursor_hidden;
 
 void put(const char* s) { out_sequence(s, std::strlen(s)); }
 }  // namespace
-
-void platform_window_size(int* columns, int* rows) {
-    *columns = 80;
-    *rows = 25;
-    if (!platform_is_terminal()) return;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        *columns = ws.ws_col;
-        *rows = ws.ws_row;
-    }
-}
 
 void platform_move_cursor(int x, int y) {
     if (!platform_is_terminal()) return;

@@ -82,7 +82,9 @@ void fn_zv_vres() {
 }
 
 static void run_host_command(const char* command) {
-    if (platform_run_command(command) != 0) signal_error("Command could not be run");
+    int status = platform_run_command(command);
+    if (status == COMMAND_NOT_AVAILABLE) not_built_yet();
+    if (status != 0) signal_error("Command could not be run");
 }
 
 void cmd_system() { run_host_command(get_zstring(statement_arguments)); }

@@ -1,0 +1,44 @@
+// The browser back end's session: there is always a terminal (the page's),
+// there is no terminal mode to set or restore, the break arrives from the
+// page, and the end of the session hands the page its status.
+#include <emscripten.h>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/web_imports.h"
+
+namespace {
+void (*break_callback)();
+}  // namespace
+
+void platform_init() {}
+bool platform_is_terminal() { return true; }
+void platform_restore() {}
+
+void platform_install_break_handler(void (*on_break)()) { break_callback = on_break; }
+
+bool web_take_break() {
+    if (!zv_take_break()) return false;
+    if (break_callback) break_callback();
+    return true;
+}
+
+// The page's terminal: its size follows the browser window.
+void platform_window_size(int* columns, int* rows) {
+    *columns = zv_columns();
+    *rows = zv_rows();
+    if (*columns < 1) *columns = 80;
+    if (*rows < 1) *rows = 25;
+}
+
+void terminal_signals(bool) {}
+bool terminal_leave_raw() { return false; }
+void terminal_reenter_raw() {}
+int break_wake_fd() { return -1; }
+
+void platform_exit(int status) {
+    screen_reset_for_exit();
+    out_flush();
+    zv_session_ended(status);
+    emscripten_force_exit(status);
+}

@@ -1,0 +1,126 @@
+// What the browser tests share: a static server for the built site on a free
+// port of the loopback address, Debian's chromium driven by playwright-core,
+// and ways to type into the page's terminal and read its screen from the
+// terminal's buffer (window.term), not from pixels.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { join, extname, normalize } from 'node:path';
+import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.bas': 'text/plain',
+};
+
+// Serves `root` and, under /extra/, the folder `extra` (the benchmarks).
+export function serve(root, extra) {
+  const server = createServer(async (req, res) => {
+    let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let base = root;
+    if (extra && path.startsWith('/extra/')) {
+      base = extra;
+      path = path.slice('/extra'.length);
+    }
+    if (path.endsWith('/')) path += 'index.html';
+    const file = join(base, normalize(path));
+    if (!file.startsWith(base)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+  });
+}
+
+export async function launch(nodeModules) {
+  const { chromium } = require(join(nodeModules, 'playwright-core'));
+  const profile = await mkdtemp(join(tmpdir(), 'zorvan-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.ZORVAN_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    viewport: { width: 1000, height: 700 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// The terminal's screen as lines of text (the visible part of its buffer).
+export async function screen(page) {
+  return page.evaluate(() => {
+    const b = window.term.buffer.active;
+    const lines = [];
+    for (let y = 0; y < window.term.rows; ++y) {
+      const line = b.getLine(b.viewportY + y);
+      lines.push(line ? line.translateToString(true) : '');
+    }
+    return lines;
+  });
+}
+
+// Every line of the buffer, scrolled off or not.
+export async function allLines(page) {
+  return page.evaluate(() => {
+    const b = window.term.buffer.active;
+    const lines = [];
+    for (let y = 0; y < b.length; ++y) lines.push(b.getLine(y).translateToString(true));
+    return lines;
+  });
+}
+
+export async function waitForLine(page, test, timeout = 10000) {
+  const start = Date.now();
+  const match = typeof test === 'string' ? (l) => l.includes(test) : (l) => test.test(l);
+  for (;;) {
+    const lines = await allLines(page);
+    const found = lines.findIndex(match);
+    if (found >= 0) return { lines, found };
+    if (Date.now() - start > timeout) {
+      throw new Error(`no line matching ${test} within ${timeout} ms; the screen:\n${lines.join('\n').trimEnd()}`);
+    }
+    await page.waitForTimeout(25);
+  }
+}
+
+// Sends text to the terminal as typed keys would arrive (its onData).
+export async function type(page, text) {
+  await page.evaluate((t) => window.zorvan.zvFeed(t), text);
+}
+
+// The prompt is on the last line that has text, with nothing typed after it.
+export async function waitForPrompt(page, timeout = 10000) {
+  const start = Date.now();
+  for (;;) {
+    const lines = (await allLines(page)).map((l) => l.trimEnd()).filter((l) => l !== '');
+    if (lines.length && lines[lines.length - 1] === '>') return lines;
+    if (Date.now() - start > timeout) throw new Error(`no prompt within ${timeout} ms; the screen:\n${lines.join('\n')}`);
+    await page.waitForTimeout(20);
+  }
+}
+
+export async function openSite(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  return { page, errors };
+}
