@@ -1,16 +1,12 @@
 // OPEN, CLOSE and SEEK, and the functions LOC(, LOF(, EOF( and INPUT$( that
 // ask about a file number or read from it.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
 #include "io/files.h"
+#include "io/serial.h"
 #include "memory/memory.h"
 
 namespace {
@@ -22,23 +18,6 @@ int file_number_of(uint8_t* text) {
     text = skip_spaces(text);
     if (*text == '#') ++text;
     return static_cast<int32_t>(get_integer(text));
-}
-
-// The stream of a number that SEEK, LOC or LOF works on.
-FileSlot& numbered_slot(int n) {
-    if (n < 1 || n > MAX_FILES) signal_error("Invalid file number");
-    return FileTable[n - 1];
-}
-
-std::FILE* stream_of(const FileSlot& slot) {
-    if (!slot.stream) signal_error("File number is not open");
-    return slot.stream;
-}
-
-// A position call either works or is reported by the error rule.
-void positioned(bool failed) {
-    if (failed) check_io_error();
-    errno = 0;
 }
 
 struct OpenMode {
@@ -70,9 +49,7 @@ void return_integer(int64_t value) {
 }
 
 // LOC( and LOF( take a single number without splitting.
-FileSlot& function_slot() {
-    return numbered_slot(file_number_of(regs.func_args));
-}
+FileSlot& function_slot() { return numbered_slot(file_number_of(regs.func_args)); }
 
 uint8_t no_argument[1] = {0};
 
@@ -106,42 +83,22 @@ void cmd_seek() {
     split_into(args, statement_arguments, 5, ",");
     if (args.count != 3) signal_error("Invalid syntax");
     FileSlot& slot = numbered_slot(file_number_of(args.entry[0]));
-    std::FILE* stream = stream_of(slot);
+    const DeviceKind& device = device_of(slot);
+    // A port, like a free number, has no position to move.
+    if (!device.seek) file_not_open();
     int64_t position = get_integer(args.entry[2]);
     if (position < 1) signal_error("Invalid seek position");
-    // Written data reaches the disk before the position moves, so another
-    // program reading the file meanwhile sees it.
-    errno = 0;
-    bool failed = std::fflush(stream) != 0;
-    failed |= fsync(fileno(stream)) != 0;
-    failed |= fseeko(stream, static_cast<off_t>(position - 1), SEEK_SET) != 0;
-    slot.last_transfer = NO_TRANSFER;
-    positioned(failed);
+    device.seek(slot, position);
 }
 
 void fn_loc() {
     FileSlot& slot = function_slot();
-    if (slot.port != NO_PORT) return return_integer(serial_bytes_waiting(slot.port));
-    std::FILE* stream = stream_of(slot);
-    errno = 0;
-    off_t offset = ftello(stream);
-    positioned(offset < 0);
-    return_integer(offset + 1);
+    return_integer(device_of(slot).position(slot));
 }
 
 void fn_lof() {
     FileSlot& slot = function_slot();
-    if (slot.port != NO_PORT) return return_integer(0);
-    std::FILE* stream = stream_of(slot);
-    errno = 0;
-    off_t here = ftello(stream);
-    positioned(here < 0);
-    positioned(fseeko(stream, 0, SEEK_END) != 0);
-    off_t length = ftello(stream);
-    positioned(length < 0);
-    positioned(fseeko(stream, here, SEEK_SET) != 0);
-    slot.last_transfer = NO_TRANSFER;
-    return_integer(length);
+    return_integer(device_of(slot).length(slot));
 }
 
 void fn_eof() {
@@ -160,28 +117,7 @@ void fn_input_s() {
     if (wanted < 1 || wanted > MAX_STRING_LENGTH) signal_error("Number out of bounds");
     int n = file_number_of(args.entry[2]);
     uint8_t* s = alloc_temp_string();
-    int length = 0;
-    while (length < wanted && !file_at_eof(n)) s[1 + length++] = static_cast<uint8_t>(file_read_char(n));
-    s[0] = static_cast<uint8_t>(length);
+    s[0] = static_cast<uint8_t>(file_read_bytes(n, s + 1, static_cast<int>(wanted)));
     regs.result_string = s;
     regs.result_type = TYPE_STRING;
-}
-
-// Until the serial-port module is linked in, a port cannot be opened, and so
-// no slot ever holds one for the other routines to meet.
-__attribute__((weak)) void serial_open(const char*, uint8_t*) {
-    signal_error("Cannot open port: $", std::strerror(ENOENT));
-}
-__attribute__((weak)) int serial_read_char(PortHandle) {
-    not_built_yet();
-    return 255;
-}
-__attribute__((weak)) void serial_write_char(uint8_t, PortHandle) { not_built_yet(); }
-__attribute__((weak)) int serial_at_eof(PortHandle) {
-    not_built_yet();
-    return 1;
-}
-__attribute__((weak)) int64_t serial_bytes_waiting(PortHandle) {
-    not_built_yet();
-    return 0;
 }

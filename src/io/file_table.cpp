@@ -1,14 +1,12 @@
 // The file table and the three per-file primitives every reader and writer
 // of a file number goes through, plus the rule that turns a failed C library
-// call into a BASIC error.
+// call into a BASIC error.  Each slot names its device's interface (console,
+// disk file, serial port); the primitives only find the slot and hand over.
 //
 // errno is read only after a call that reports failure: the C library may
 // leave a stale number behind after a call that worked (glibc does when it
 // probes a character device for a terminal), and such a number must not turn
 // a successful transfer into an error.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -18,34 +16,34 @@
 
 namespace {
 
-#define FREE_SLOT {nullptr, NO_PORT, NO_TRANSFER}
+#define FREE_SLOT {nullptr, nullptr, NO_PORT, NO_TRANSFER}
 
-bool slot_in_use(const FileSlot& slot) { return slot.stream != nullptr || slot.port != NO_PORT; }
+// The console as file number 0: keyboard in, screen out, never at its end.
+int console_read(FileSlot&) { return console_read_key(); }
+void console_write(FileSlot&, uint8_t c) { console_put_char(c); }
+int console_eof(FileSlot&) { return 0; }
+void nothing_to_flush(FileSlot&) {}
 
-void free_slot(FileSlot& slot) { slot = FREE_SLOT; }
+int64_t not_open_position(FileSlot&) { file_not_open(); }
+void not_open_close(FileSlot&) { file_not_open(); }
 
-// The slot of a primitive's file number; the callers deal with 0, the
-// console, first, so the primitives accept 0..10 in all.
+// What a free slot answers.
+int closed_read(FileSlot&) { file_not_open(); }
+void closed_write(FileSlot&, uint8_t) { file_not_open(); }
+int closed_read_bytes(FileSlot&, uint8_t*, int) { file_not_open(); }
+void closed_discard(FileSlot&) {}
+
+const DeviceKind CLOSED_DEVICE = {
+    closed_read,        closed_write,       closed_read,   closed_read_bytes, nothing_to_flush,
+    not_open_position,  not_open_position,  nullptr, not_open_close,    closed_discard,
+};
+
+FileSlot console_slot = {&CONSOLE_DEVICE, nullptr, NO_PORT, NO_TRANSFER};
+
+// The slot of a primitive's file number, 0..10, 0 being the console.
 FileSlot& primitive_slot(int n) {
-    if (n < 1 || n > MAX_FILES) signal_error("Invalid file number");
-    return FileTable[n - 1];
-}
-
-std::FILE* open_stream(FileSlot& slot) {
-    if (!slot.stream) signal_error("File number is not open");
-    return slot.stream;
-}
-
-// A C stream must be repositioned between reading and writing; without it
-// the bytes land in the wrong place or are lost.  Reposition at the current
-// position, which also drops a pushed-back byte cleanly.
-void turn_to(FileSlot& slot, FileTransfer direction) {
-    if (slot.last_transfer != NO_TRANSFER && slot.last_transfer != direction) {
-        off_t here = ftello(slot.stream);
-        if (here >= 0) fseeko(slot.stream, here, SEEK_SET);
-        errno = 0;
-    }
-    slot.last_transfer = direction;
+    if (n == 0) return console_slot;
+    return numbered_slot(n);
 }
 
 bool has_error_text(int err) {
@@ -56,29 +54,37 @@ bool has_error_text(int err) {
 #endif
 }
 
-// After a library call: on failure apply the error rule, on success forget
-// whatever errno holds.  Returns the number check_io_error found.
-int after_call(bool failed) {
-    int found = failed ? check_io_error() : 0;
-    errno = 0;
-    return found;
-}
-
-// Opening a directory for reading works here, and only the first read fails.
-// Refused at the open, a directory is reported where any unreadable file is:
-// the program loader checks its file with an open, and must fail there while
-// the old program is still intact.
-void refuse_directory(std::FILE* stream) {
-    struct stat st;
-    if (fstat(fileno(stream), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    std::fclose(stream);
-    raise_io_error(EISDIR);
-}
-
 }  // namespace
+
+// LOC, LOF, SEEK and CLOSE cannot reach the console: number 0 is refused
+// before its slot is ever asked.
+const DeviceKind CONSOLE_DEVICE = {
+    console_read,      console_write,     console_eof,   read_bytes_until_eof, nothing_to_flush,
+    not_open_position, not_open_position, nullptr, not_open_close,       closed_discard,
+};
 
 FileSlot FileTable[MAX_FILES] = {FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT,
                                  FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT, FREE_SLOT};
+
+bool slot_in_use(const FileSlot& slot) { return slot.kind != nullptr; }
+
+void free_slot(FileSlot& slot) { slot = FREE_SLOT; }
+
+FileSlot& numbered_slot(int n) {
+    if (n < 1 || n > MAX_FILES) signal_error("Invalid file number");
+    return FileTable[n - 1];
+}
+
+const DeviceKind& device_of(const FileSlot& slot) { return slot.kind ? *slot.kind : CLOSED_DEVICE; }
+
+void file_not_open() { signal_error("File number is not open"); }
+
+int read_bytes_until_eof(FileSlot& slot, uint8_t* into, int wanted) {
+    const DeviceKind& device = device_of(slot);
+    int count = 0;
+    while (count < wanted && device.eof_value(slot) == 0) into[count++] = static_cast<uint8_t>(device.read_char(slot));
+    return count;
+}
 
 int check_io_error() {
     int err = errno;
@@ -94,62 +100,22 @@ void raise_io_error(int err) {
     signal_error_literal(std::strerror(err));
 }
 
-void file_open(const char* name, const char* mode, int n) {
-    if (n < 1 || n > MAX_FILES) signal_error("Invalid file number");
-    FileSlot& slot = FileTable[n - 1];
-    if (slot_in_use(slot)) signal_error("File number is already open");
-    errno = 0;
-    std::FILE* stream;
-    if (std::strcmp(mode, FILE_MODE_RANDOM) == 0) {
-        // Read and write an existing file as it is; create it only when it
-        // cannot be opened, and report only that second attempt.
-        stream = std::fopen(name, "rb+");
-        if (!stream) {
-            errno = 0;
-            stream = std::fopen(name, "wb+");
-        }
-        if (stream) fseeko(stream, 0, SEEK_END);
-    } else {
-        stream = std::fopen(name, mode);
-    }
-    if (!stream) {
-        check_io_error();
-        raise_io_error(EINVAL);
-    }
-    refuse_directory(stream);
-    errno = 0;
-    slot.stream = stream;
-    slot.last_transfer = NO_TRANSFER;
-}
-
 void file_close(int n) {
-    if (n < 1 || n > MAX_FILES) signal_error("Invalid file number");
-    FileSlot& slot = FileTable[n - 1];
-    if (!slot_in_use(slot)) signal_error("File number is not open");
-    if (slot.stream == nullptr) {
-        close(slot.port);
-        free_slot(slot);
-        return;
-    }
-    errno = 0;
-    bool failed = std::fclose(slot.stream) != 0;
-    free_slot(slot);  // free even when the close reports an error
-    after_call(failed);
+    FileSlot& slot = numbered_slot(n);
+    device_of(slot).close(slot);
 }
 
 void file_close_quietly(int n) {
     if (n < 1 || n > MAX_FILES) return;
     FileSlot& slot = FileTable[n - 1];
-    if (slot.stream) std::fclose(slot.stream);
-    if (slot.port != NO_PORT) close(slot.port);
+    if (slot_in_use(slot)) device_of(slot).discard(slot);
     free_slot(slot);
     errno = 0;
 }
 
 void close_all_files() {
     for (FileSlot& slot : FileTable) {
-        if (slot.stream) std::fclose(slot.stream);
-        if (slot.port != NO_PORT) close(slot.port);
+        if (slot_in_use(slot)) device_of(slot).discard(slot);
         free_slot(slot);
     }
     errno = 0;
@@ -162,55 +128,31 @@ int find_free_file_number() {
 }
 
 int file_read_char(int n) {
-    if (n == 0) return console_read_key();
     FileSlot& slot = primitive_slot(n);
-    if (slot.port != NO_PORT) return serial_read_char(slot.port);
-    std::FILE* stream = open_stream(slot);
-    turn_to(slot, READING);
-    errno = 0;
-    int c = std::fgetc(stream);
-    after_call(c == EOF && std::ferror(stream));
-    return c == EOF ? 255 : c;
+    return device_of(slot).read_char(slot);
 }
 
 void file_write_char(int n, uint8_t c) {
-    if (n == 0) {
-        console_put_char(c);
-        return;
-    }
     FileSlot& slot = primitive_slot(n);
-    if (slot.port != NO_PORT) {
-        serial_write_char(c, slot.port);
-        return;
-    }
-    std::FILE* stream = open_stream(slot);
-    turn_to(slot, WRITING);
-    errno = 0;
-    if (std::fputc(c, stream) == EOF) {
-        // A byte that was not stored is an error even without a number.
-        check_io_error();
-        raise_io_error(EINVAL);
-    }
-    errno = 0;
+    device_of(slot).write_char(slot, c);
 }
 
-// Reads one byte ahead and pushes it back: the end is known only once a read
-// has met it, and the read position must not move.
 int file_eof_value(int n) {
-    if (n == 0) return 0;
     FileSlot& slot = primitive_slot(n);
-    if (slot.port != NO_PORT) return serial_at_eof(slot.port);
-    std::FILE* stream = open_stream(slot);
-    turn_to(slot, READING);
-    errno = 0;
-    int c = std::fgetc(stream);
-    if (after_call(c == EOF && std::ferror(stream)) != 0) return 0;
-    bool at_end = std::feof(stream) != 0;
-    if (c != EOF) after_call(std::ungetc(c, stream) == EOF);
-    return at_end ? -1 : 0;
+    return device_of(slot).eof_value(slot);
 }
 
 bool file_at_eof(int n) { return file_eof_value(n) != 0; }
+
+int file_read_bytes(int n, uint8_t* into, int wanted) {
+    FileSlot& slot = primitive_slot(n);
+    return device_of(slot).read_bytes(slot, into, wanted);
+}
+
+void file_flush(int n) {
+    FileSlot& slot = primitive_slot(n);
+    device_of(slot).flush(slot);
+}
 
 void put_counted_string(const uint8_t* s, int file_number) {
     for (int i = 1; i <= s[0]; ++i) file_write_char(file_number, s[i]);

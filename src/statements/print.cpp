@@ -87,4 +87,6 @@ void cmd_print() {
         file_write_char(destination, 13);
         file_write_char(destination, 10);
     }
+    // A port writes the statement's bytes together, now.
+    if (destination != 0) file_flush(destination);
 }
