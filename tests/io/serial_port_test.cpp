@@ -341,7 +341,8 @@ TEST_F(SerialPortTest, NumbersNamesAndDevicesThatCannotBeOpened) {
     EXPECT_EQ(run("OPEN \"comx:9600\" AS #1"), "");
     unsetenv("ZVCOMX");
     for (int n = 1; n <= MAX_FILES; ++n) {
-        if (n != 3) EXPECT_EQ(slot_in_use(FileTable[n - 1]), n == 1) << n;
+        if (n == 3) continue;
+        EXPECT_EQ(slot_in_use(FileTable[n - 1]), n == 1) << n;
     }
 }
 
