@@ -35,15 +35,8 @@ PortState ports[MAX_FILES];
 PortState& state_of(FileSlot& slot) { return ports[&slot - FileTable]; }
 
 // Every failure here: the message with the C library's text for the error
-// in place of "$", filled in now, so that ZV.ErrMsg$ says what went wrong
-// as it does for a file.
-[[noreturn]] void raise_system_error(const char* message, int err) {
-    char text[MAX_ERROR_MESSAGE + 1];
-    const char* hole = std::strchr(message, '$');
-    std::snprintf(text, sizeof text, "%.*s%s%s", static_cast<int>(hole - message), message, std::strerror(err),
-                  hole + 1);
-    signal_error_literal(text);
-}
+// in place of "$".
+[[noreturn]] void raise_system_error(const char* message, int err) { signal_error(message, std::strerror(err)); }
 
 void forget(PortState& port) {
     port.lookahead = -1;

@@ -20,6 +20,7 @@
 #include "io/files.h"
 #include "platform/platform.h"
 #include "statements/statements_fixture.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ protected:
         unsetenv("ZVCOM1");
         unsetenv("ZVCOM2");
         break_requested = 0;
+    }
+
+    // The message a statement's error report prints, "" when it prints none.
+    std::string message(const char* line) {
+        error_trap_count = 0;
+        std::string printed = stdout_of([&] {
+            try {
+                run(line);
+            } catch (const PromptUnwind&) {
+            }
+        });
+        error_trap_count = -1;
+        const std::string prefix = "Error: ";
+        if (printed.compare(0, prefix.size(), prefix) != 0) return printed;
+        return printed.substr(prefix.size(), printed.size() - prefix.size() - 2);
     }
 
     int64_t value(const char* expression) {
@@ -315,7 +331,7 @@ TEST_F(SerialPortTest, SettingsThatCannotBeReadOrAppliedLeaveThePortOpenUntilClo
                                    "COM1:9600,N,8,1.5", "COM1:12345", "COM1:odsr=on", "COM1:dtr=hs"};
     for (const char* name : refused) {
         std::string open = std::string("OPEN \"") + name + "\" AS #1";
-        EXPECT_EQ(run(open.c_str()), "Cannot configure port: Invalid argument") << name;
+        EXPECT_EQ(message(open.c_str()), "Cannot configure port: Invalid argument") << name;
         EXPECT_EQ(run("OPEN \"COM1\" AS #1"), "File number is already open") << name;
         EXPECT_EQ(value("EOF(1)"), 1) << name;
         set("CLOSE #1");
@@ -324,18 +340,18 @@ TEST_F(SerialPortTest, SettingsThatCannotBeReadOrAppliedLeaveThePortOpenUntilClo
 }
 
 TEST_F(SerialPortTest, NumbersNamesAndDevicesThatCannotBeOpened) {
-    // The evaluator's range message (its numbers are filled in when printed).
-    EXPECT_EQ(run("OPEN \"COM1\" AS #11"), "% is invalid (valid is % to %)");
-    EXPECT_EQ(run("OPEN \"COM1\" AS 0"), "% is invalid (valid is % to %)");
+    // The evaluator's range message, not "Invalid file number".
+    EXPECT_EQ(message("OPEN \"COM1\" AS #11"), "11 is invalid (valid is 1 to 10)");
+    EXPECT_EQ(message("OPEN \"COM1\" AS 0"), "0 is invalid (valid is 1 to 10)");
     open_for_writing(3);
     EXPECT_EQ(run("OPEN \"COM1\" AS #3"), "File number is already open");
-    EXPECT_EQ(run("OPEN \"COMX\" AS #1"), "Cannot open port: No such file or directory");
-    EXPECT_EQ(run("OPEN \"COM0\" AS #1"), "Cannot open port: No such file or directory");
-    EXPECT_EQ(run("OPEN \"COM1234567890123456:9600\" AS #1"), "Cannot open port: File name too long");
+    EXPECT_EQ(message("OPEN \"COMX\" AS #1"), "Cannot open port: No such file or directory");
+    EXPECT_EQ(message("OPEN \"COM0\" AS #1"), "Cannot open port: No such file or directory");
+    EXPECT_EQ(message("OPEN \"COM1234567890123456:9600\" AS #1"), "Cannot open port: File name too long");
     setenv("ZVCOM1", "/nonexistent/tty", 1);
-    EXPECT_EQ(run("OPEN \"COM1\" AS #1"), "Cannot open port: No such file or directory");
+    EXPECT_EQ(message("OPEN \"COM1\" AS #1"), "Cannot open port: No such file or directory");
     setenv("ZVCOM1", "/dev/null", 1);
-    EXPECT_EQ(run("OPEN \"COM1\" AS #1"), "Cannot open port: Inappropriate ioctl for device");
+    EXPECT_EQ(message("OPEN \"COM1\" AS #1"), "Cannot open port: Inappropriate ioctl for device");
     // Any name the environment gives a device for.
     setenv("ZVCOMX", one_.path.c_str(), 1);
     EXPECT_EQ(run("OPEN \"comx:9600\" AS #1"), "");
@@ -350,9 +366,9 @@ TEST_F(SerialPortTest, APortIsHeldExclusivelyUntilClosedOrReset) {
     set("OPEN \"COM1\" AS #1");
     EXPECT_TRUE(one_.exclusive());
     // Held by this interpreter already, whoever it runs as.
-    EXPECT_EQ(run("OPEN \"COM1:9600\" AS #2"), "Cannot open port: Device or resource busy");
+    EXPECT_EQ(message("OPEN \"COM1:9600\" AS #2"), "Cannot open port: Device or resource busy");
     setenv("ZVCOM3", one_.path.c_str(), 1);
-    EXPECT_EQ(run("OPEN \"COM3\" AS #2"), "Cannot open port: Device or resource busy");
+    EXPECT_EQ(message("OPEN \"COM3\" AS #2"), "Cannot open port: Device or resource busy");
     unsetenv("ZVCOM3");
     // Anyone else who is not root is refused by the device itself.
     chmod(one_.path.c_str(), 0666);
