@@ -20,10 +20,6 @@ namespace {
 
 [[noreturn]] void line_too_long() { signal_error("Line is too long"); }
 
-void release_statement_temps() {
-    if (temp_in_use) release_temp();
-}
-
 bool in_function_body() { return function_bodies_running > 0; }
 
 // The evaluator saves and restores the running line around the call.
@@ -50,8 +46,8 @@ constexpr ModuleReset RESET_ORDER[] = {
 
 void install_hooks() {
     line_reader_hooks = LineReaderHooks{file_read_char, file_at_eof, line_too_long};
-    statement_hooks = StatementHooks{call_user_sub, return_stack_height, abandon_calls_above,
-                                     release_statement_temps, in_function_body};
+    statement_hooks = StatementHooks{call_user_sub,   &return_stack_count, abandon_calls_above,
+                                     &temp_in_use, release_temp, in_function_body};
     expr_hooks = ExprHooks{read_variable, call_function};
     error_line_reported = remember_error_line;
     variable_storage_erased = end_loops_on;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/platform.h"  // platform_give_turn
+
 // Key codes of keys without a character.
 constexpr int KEY_UP = 0x80;
 constexpr int KEY_DOWN = 0x81;
@@ -63,7 +65,11 @@ extern LineReaderHooks line_reader_hooks;
 struct PromptUnwind {};                // thrown to reach the prompt loop
 extern volatile int break_requested;   // set by Ctrl-C / Ctrl-Break only
 extern int quit_requested;             // the prompt ends the process
-// Unwinds to the prompt when a break was requested.
-void check_break();
 // Unwinds to the prompt without a message (END, NEW, QUIT, break).
 [[noreturn]] void unwind_to_prompt();
+// Unwinds to the prompt when a break was requested (after every statement).
+// In the browser this is also where the page gets its turn.
+inline void check_break() {
+    platform_give_turn();
+    if (break_requested) unwind_to_prompt();
+}

@@ -38,12 +38,15 @@ void print_ordinal(const uint8_t* line);
 // What the statement loop needs from the layers above it: calling a user
 // SUB, the mark and release of calls around a trapped error, the temporary
 // memory released after each statement, and whether FUNCTION bodies are
-// running in loops of their own.  app installs them at start-up.
+// running in loops of their own.  app installs them at start-up.  The two
+// read at every statement are plain flags, so the loop pays a load for them,
+// not a call.
 struct StatementHooks {
     void (*call_sub)(uint8_t* statement, int routine);
-    int (*call_mark)();                        // the return stack's height
+    const int* call_mark;                        // the return stack's height
     void (*abandon_calls)(int mark, int depth);  // drop calls made above the mark
-    void (*statement_done)();                  // release the statement's temporaries
+    const bool* temps_held;                      // temporary blocks are held
+    void (*release_temps)();                     // give back this level's blocks
     bool (*in_function_body)();
 };
 extern StatementHooks statement_hooks;

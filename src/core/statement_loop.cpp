@@ -79,7 +79,7 @@ static void dispatch(uint8_t* statement) {
 // resumes after it with call_depth as it was when the statement began.
 static void execute(uint8_t* statement) {
     int depth = call_depth;
-    int frames = statement_hooks.call_mark();
+    int frames = *statement_hooks.call_mark;
     uint8_t* line = current_line;
     try {
         dispatch(statement);
@@ -89,7 +89,7 @@ static void execute(uint8_t* statement) {
         statement_hooks.abandon_calls(frames, depth);
         call_depth = depth;
         current_line = line;
-        statement_hooks.statement_done();
+        statement_hooks.release_temps();
     } catch (RestartUnwind&) {
         // A program started inside a FUNCTION body runs from this loop once
         // the loops of every FUNCTION body have been left.
@@ -97,7 +97,7 @@ static void execute(uint8_t* statement) {
         next_statement = ProgramMemory;
     }
     if (error_trap_count > 0) --error_trap_count;
-    statement_hooks.statement_done();
+    if (*statement_hooks.temps_held) statement_hooks.release_temps();
     if (platform_is_terminal() && out_pending()) out_flush();
     check_break();
 }

@@ -46,9 +46,8 @@ bool do_loop_active();
 // Calls a user SUB named at `statement` (index entry `routine`); the call
 // points next_statement at the SUB's body.
 void call_user_sub(uint8_t* statement, int routine);
-// The return stack's height, and the release of frames pushed above it (with
-// their variables and loop records) when a trapped error abandons a statement.
-int return_stack_height();
+// The release of frames pushed above a return stack height (with their
+// variables and loop records) when a trapped error abandons a statement.
 void abandon_calls_above(int height, int depth);
 
 // CONTINUE FOR and CONTINUE DO: jump to the innermost loop's NEXT or LOOP,

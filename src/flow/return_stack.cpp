@@ -22,7 +22,6 @@ void empty_return_stack() {
     current_routine_name[0] = 0;
 }
 
-int return_stack_height() { return return_stack_count; }
 
 void release_level(int level) {
     release_variables(level);

@@ -15,10 +15,6 @@ uint8_t* read_variable(uint8_t* text, Value* v) {
     return skip_variable_reference(text);
 }
 
-void refuse_constant() {
-    if (VariableTable[found_variable].type & VAR_CONSTANT) signal_error("Cannot change a constant");
-}
-
 void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length) {
     if (length > max_length) signal_error("String too long");
     std::memmove(target + 1, chars, static_cast<size_t>(length));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/errors.h"
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
 #include "expr/expr.h"      // Value
 
@@ -74,7 +75,9 @@ void reset_variables();
 
 // Assignment into the variable last found by locate_variable.
 // Raises "Cannot change a constant" when that variable is a constant.
-void refuse_constant();
+inline void refuse_constant() {
+    if (VariableTable[found_variable].type & VAR_CONSTANT) signal_error("Cannot change a constant");
+}
 // Copies `length` bytes into the counted string at `target`; "String too
 // long" when they exceed `max_length`.  The source may overlap the target.
 void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length);
