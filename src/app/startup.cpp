@@ -27,7 +27,7 @@ static void request_break() { break_requested = 1; }
 
 static void print_banner() {
     console_put_string("DOS Zorvan Ver 5.05.02 Beta 3\r\n");
-    console_put_string("A structured BASIC interpreter, built by the Zorvan developers\r\n");
+    console_put_string("A structured BASIC interpreter. To leave, type QUIT or press Ctrl-D.\r\n");
     console_put_string("\r\n");
 }
 
@@ -107,7 +107,6 @@ static void show_prompt() {
 }
 
 static void prompt_once() {
-    close_interrupted_load();
     console_refresh_size();
     break_requested = 0;
     call_depth = 0;
@@ -116,7 +115,7 @@ static void prompt_once() {
     if (console_column > 1) console_put_string("\r\n");
     index_routines(false);
     show_prompt();
-    read_line(0, InputBuffer);
+    read_command_line(InputBuffer);
     if (InputBuffer[0] == 0) return;
     encode_line(EncodeMode::immediate);
     current_line = nullptr;

@@ -44,10 +44,38 @@ int translate_key();
 int console_read_key();
 // A waiting key's code, or -1 at once.
 int console_poll_key();
+// console_read_key that also tells whether the code came from a key without
+// a character (a cursor or function key, decoded from its escape sequence)
+// or is a character byte: the codes 0x80 and above are both.
+struct ConsoleKey {
+    int code;
+    bool is_key;
+};
+ConsoleKey console_read_key_event();
+// Set to 1 when Ctrl-C read as a key unwound to the prompt (never cleared
+// here), so a caller can tell that break from an error.
+extern int console_break_key;
+
+// True when the console is a terminal someone types at, false when input
+// or output is piped.
+bool console_is_terminal();
+// True when ZVCHARSET=UTF-8 asked for text to pass to the terminal as UTF-8
+// bytes; else text is code page 437.
+bool console_text_is_utf8();
+// Moves the cursor back along the line being typed, from column `from` to
+// column `to` (1-based, counted from the left margin of the row the line
+// began on, so beyond the window's width where the line has wrapped).  On a
+// terminal by cursor movement, in pipe mode by backspace characters.
+void console_cursor_back(int from, int to);
 
 // Reads one line of at most 255 characters into `buffer` (>= 256 bytes) from
-// a file number; 0 is the console with echo and the F2..F5 shortcuts.
+// a file number; 0 is the console with echo, editing and the F2..F5
+// shortcuts.  A line that is too long is read to its end and dropped, then
+// "Line is too long" is raised; typing at a terminal refuses the key instead.
 void read_line(int file_number, uint8_t* buffer);
+// The prompt's line: the console's line editing plus the history of lines
+// typed before (Up and Down), and Ctrl-D on an empty line leaving as QUIT.
+void read_command_line(uint8_t* buffer);
 
 // What the line reader needs from the layers above it: numbered files live in
 // the file table and the one error it raises goes through the error routine.

@@ -41,3 +41,23 @@ void console_set_cursor(int x, int y) {
 }
 
 void console_set_colour(int foreground, int background) { platform_set_colour(foreground, background); }
+
+bool console_is_terminal() { return platform_is_terminal(); }
+
+bool console_text_is_utf8() { return platform_text_utf8(); }
+
+// The editor leaves the cursor where a row's last cell is never pending a
+// wrap (it writes the next cell and steps back), so column c always stands
+// on row (c - 1) / width.  Within a row backspace characters do; across rows
+// (and only on a terminal, where rows wrap) the cursor is moved up.
+void console_cursor_back(int from, int to) {
+    if (to >= from || to < 1) return;
+    int width = console_last_column + 1;
+    int rows_up = (from - 1) / width - (to - 1) / width;
+    if (console_is_terminal() && rows_up > 0) {
+        platform_cursor_up_to_column(rows_up, (to - 1) % width);
+    } else {
+        for (int i = to; i < from; ++i) out_byte(8);
+    }
+    console_column = to;
+}

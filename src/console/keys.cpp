@@ -29,6 +29,11 @@ int key_code(KeyEvent e) {
     return scan_to_key(e.scan);
 }
 
+// Whether the last code read came from a key without a character (a scan
+// code) rather than from a byte: the line editor needs to know, since the
+// key codes 0x80 and above are also characters of the code page.
+bool last_read_was_key;
+
 // A break while waiting comes back as KEY_NONE and is acted on here; keys
 // the table does not know are skipped.  No key ever comes after the end of
 // input, so every blocking reader ends the session there (the prompt turns
@@ -45,6 +50,7 @@ int read_key_code(bool ctrl_c_as_key) {
             unwind_to_prompt();
         }
         int code = key_code(e);
+        last_read_was_key = e.ch == 0;
         if (code >= 0) return code;
     }
 }
@@ -67,16 +73,23 @@ int scan_to_key(int scan) {
 
 int translate_key() { return read_key_code(false); }
 
-int console_read_key() {
+int console_break_key;
+
+ConsoleKey console_read_key_event() {
     for (;;) {
         int code = read_key_code(true);
         int previous = previous_code;
         previous_code = code;
-        if (code == 3) unwind_to_prompt();
-        if (code != 10) return code;
-        if (previous != 13) return 13;
+        if (code == 3 && !last_read_was_key) {
+            console_break_key = 1;
+            unwind_to_prompt();
+        }
+        if (code != 10 || last_read_was_key) return ConsoleKey{code, last_read_was_key};
+        if (previous != 13) return ConsoleKey{13, false};
     }
 }
+
+int console_read_key() { return console_read_key_event().code; }
 
 int console_poll_key() {
     check_break();

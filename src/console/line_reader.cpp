@@ -1,7 +1,8 @@
-// The line reader shared by the prompt, INPUT, LINE INPUT and the program
-// loader: echo and backspace on the console, TAB expansion, and the function
-// keys that type a whole command.
+// The line reader shared by INPUT #, LINE INPUT # and the program loader:
+// TAB expansion, backspace and either line end.  The console's lines go to
+// the line editor.
 #include "console/console.h"
+#include "console/line_editor.h"
 
 uint8_t InputBuffer[INPUT_BUFFER_SIZE];
 LineReaderHooks line_reader_hooks;
@@ -9,18 +10,23 @@ LineReaderHooks line_reader_hooks;
 namespace {
 
 constexpr int MAX_LINE = INPUT_BUFFER_SIZE - 1;
-constexpr int KEY_F2 = KEY_F1 + 1;
 
-// F2..F5 in order.
-const char* const SHORTCUT_WORDS[] = {"RUN", "LIST", "EDIT", "WEDIT"};
+// A line too long is dropped whole: the rest of it must not be read as the
+// next line (a command, a record, a program line of its own).
+void drop_rest_of_file_line(int n) {
+    while (!line_reader_hooks.at_eof(n))
+        if (line_reader_hooks.read_char(n) == 10) break;
+    line_reader_hooks.line_too_long();
+}
 
-struct Line {
+struct FileLine {
+    int file_number;
     uint8_t* text;
     int count;
 
     void add(int c) {
         if (count == MAX_LINE) {
-            line_reader_hooks.line_too_long();
+            drop_rest_of_file_line(file_number);
             return;
         }
         text[count++] = static_cast<uint8_t>(c);
@@ -30,39 +36,27 @@ struct Line {
 }  // namespace
 
 void read_line(int file_number, uint8_t* buffer) {
-    bool console = file_number == 0;
-    Line line{buffer, 0};
+    if (file_number == 0) {
+        edit_console_line(buffer, false);
+        return;
+    }
+    FileLine line{file_number, buffer, 0};
     for (;;) {
         check_break();
-        if (!console && line_reader_hooks.at_eof(file_number)) break;
-        int c = console ? console_read_key() : line_reader_hooks.read_char(file_number);
-        if (c < 0) break;
-        if (console && c >= KEY_F2 && c < KEY_F2 + 4) {
-            for (const char* w = SHORTCUT_WORDS[c - KEY_F2]; *w; ++w) line.add(*w);
-            console_put_string(SHORTCUT_WORDS[c - KEY_F2]);
-            console_put_string("\r\n");
-            break;
-        }
+        if (line_reader_hooks.at_eof(file_number)) break;
+        int c = line_reader_hooks.read_char(file_number);
+        if (c < 0 || c == 10) break;
         if (c == 9) {
             int width = tab_width ? tab_width : 1;
-            do {
-                line.add(' ');
-                if (console) console_put_char(' ');
-            } while (line.count % width != 0);
+            do line.add(' ');
+            while (line.count % width != 0);
         } else if (c == 8) {
-            if (line.count == 0) continue;
-            --line.count;
-            if (console) console_put_string("\b \b");
-        } else if (c == 10) {
-            break;
-        } else if (c == 13) {
-            if (!console) continue;
-            console_put_string("\r\n");
-            break;
-        } else {
-            if (console && c >= 0x20 && c <= 0x7E) console_put_char(static_cast<uint8_t>(c));
+            if (line.count > 0) --line.count;
+        } else if (c != 13) {
             line.add(c);
         }
     }
     buffer[line.count] = 0;
 }
+
+void read_command_line(uint8_t* buffer) { edit_console_line(buffer, true); }

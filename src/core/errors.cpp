@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/listing.h"
+#include "core/program.h"
 #include "core/tokens.h"
 
 int32_t error_number;
@@ -56,6 +57,16 @@ static void print_failing_line() {
     if (error_line_reported) error_line_reported(line);
 }
 
+// A program file that fails to load names the line of the file that stopped
+// it, the way a failing program line is shown.
+static void print_load_position() {
+    console_put_string("In ");
+    console_put_string(loading_file_name);
+    console_put_string(", line ");
+    print_number(replacing_line_number);
+    console_put_string("\r\n");
+}
+
 void signal_error_with(const char* message, const ErrorArg* args, int count, bool literal) {
     if (error_number == 0) error_number = 16;
     std::strncpy(error_message, message, MAX_ERROR_MESSAGE);
@@ -64,6 +75,7 @@ void signal_error_with(const char* message, const ErrorArg* args, int count, boo
 
     if (console_column > 1) console_put_string("\r\n");
     if (current_line) print_failing_line();
+    if (replacing_line_number > 0 && loading_file_name) print_load_position();
     console_put_string("Error");
     if (*message) {
         console_put_string(": ");

@@ -1,4 +1,6 @@
-// LIST and LIST ALL: the stored program as text, paged to the window.
+// LIST and LIST ALL: the stored program as text, paged to the window.  With
+// output that is not a terminal there is nobody to press a key and no window
+// edge: the lines go out whole and without a pause, as SAVE would write them.
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/listing.h"
@@ -7,6 +9,7 @@
 
 static int page_lines;
 static bool paging;
+static bool wrapping;
 
 static void new_screen_line() {
     console_put_string("\r\n");
@@ -19,7 +22,7 @@ static void new_screen_line() {
 
 static void list_line(const char* text) {
     for (; *text; ++text) {
-        if (console_column >= console_last_column) new_screen_line();
+        if (wrapping && console_column >= console_last_column) new_screen_line();
         console_put_char(static_cast<uint8_t>(*text));
     }
     new_screen_line();
@@ -27,7 +30,8 @@ static void list_line(const char* text) {
 
 void cmd_list() {
     uint8_t* rest = match_word(statement_arguments, "ALL");
-    paging = rest == nullptr;
+    wrapping = console_is_terminal();
+    paging = rest == nullptr && wrapping;
     if (!rest) rest = statement_arguments;
     console_refresh_size();
     page_lines = 1;

@@ -14,7 +14,9 @@
 //   program_line_count()
 //   empty_program()            no lines and no file name
 //
-// A line that does not fit raises "Not enough memory" and leaves the lines
+// A line that does not fit raises "Not enough memory".  A replacement is all
+// or nothing: one that fails part way (that error, a line source's error, a
+// break) leaves the old program as it was; a failed append leaves the lines
 // stored before it.  Replacing or appending never resets anything else: the
 // caller decides what a new program means for variables, files and calls.
 #pragma once
@@ -44,6 +46,11 @@ int program_line_count();
 // True when no line is stored.
 bool program_is_empty();
 void empty_program();
+// While replace_program reads its lines: the 1-based number of the line being
+// stored (0 otherwise), and the name of the file they come from when a file
+// is loaded (set by the loader), for the error report.
+extern int replacing_line_number;
+extern const char* loading_file_name;
 // Rebuilds the SUB/FUNCTION index; with `report` malformed definitions raise.
 void index_routines(bool report);
 void clear_routine_index();

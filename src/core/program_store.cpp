@@ -11,27 +11,29 @@
 
 namespace {
 
-// Appends the tokenised line in TokenBuffer at `end`: its header, its
-// statements up to the two extra zeros, and one zero; the end mark follows.
-// The program and its end mark must stay inside program memory: a line that
-// does not fit raises "Not enough memory" and leaves the lines before it.
-uint8_t* append_tokenised_line(uint8_t* end) {
+// Appends the tokenised line in TokenBuffer at `end` of the block `memory`:
+// its header, its statements up to the two extra zeros, and one zero; the
+// end mark follows.  The program and its end mark must stay inside the
+// block: a line that does not fit raises "Not enough memory".
+uint8_t* append_tokenised_line(uint8_t* memory, uint8_t* end) {
     const uint8_t* src = TokenBuffer;
     size_t header = 1 + (src[1] == MARK_LINE_NUMBER ? 3 : 0);
     const uint8_t* body = src + header;
     size_t n = 0;
     while (!(body[n] == 0 && body[n + 1] == 0)) ++n;
     size_t total = header + n + 1;
-    if (end + total + 2 > ProgramMemory + PROGRAM_MEMORY_SIZE) {
-        end[0] = end[1] = 0;
-        signal_error("Not enough memory");
-    }
+    if (end + total + 2 > memory + PROGRAM_MEMORY_SIZE) signal_error("Not enough memory");
     std::memcpy(end, src, header + n);
     end[header + n] = 0;
     end += total;
     end[0] = end[1] = 0;
     return end;
 }
+
+// A new program is built here and replaces the stored one only once every
+// line of it has been stored: a replacement that fails part way (a line too
+// long, memory full, a break) leaves the old program as it was.
+alignas(8) uint8_t StagedProgram[PROGRAM_MEMORY_SIZE];
 
 // The tokeniser works in InputBuffer and TokenBuffer, and the statement that
 // asked for the change may be running from TokenBuffer (a typed line), so the
@@ -40,7 +42,7 @@ uint8_t saved_tokens[TOKEN_BUFFER_SIZE];
 void save_tokens() { std::memcpy(saved_tokens, TokenBuffer, TOKEN_BUFFER_SIZE); }
 void restore_tokens() { std::memcpy(TokenBuffer, saved_tokens, TOKEN_BUFFER_SIZE); }
 
-uint8_t* encode_and_append(const char* text, uint8_t* end) {
+uint8_t* encode_and_append(const char* text, uint8_t* memory, uint8_t* end) {
     if (reinterpret_cast<const uint8_t*>(text) != InputBuffer) {
         size_t n = std::strlen(text);
         if (n > static_cast<size_t>(MAX_LINE_LENGTH)) n = MAX_LINE_LENGTH;
@@ -48,22 +50,34 @@ uint8_t* encode_and_append(const char* text, uint8_t* end) {
         InputBuffer[n] = 0;
     }
     encode_line(EncodeMode::program);
-    return append_tokenised_line(end);
+    return append_tokenised_line(memory, end);
 }
 
 }  // namespace
 
+int replacing_line_number;
+const char* loading_file_name;
+
 void replace_program(ProgramLineSource source) {
     save_tokens();
-    uint8_t* end = ProgramMemory;
+    uint8_t* end = StagedProgram;
     end[0] = end[1] = 0;
-    while (source.next(source.context, InputBuffer)) end = encode_and_append(reinterpret_cast<char*>(InputBuffer), end);
+    try {
+        for (replacing_line_number = 1; source.next(source.context, InputBuffer); ++replacing_line_number)
+            end = encode_and_append(reinterpret_cast<char*>(InputBuffer), StagedProgram, end);
+    } catch (...) {
+        replacing_line_number = 0;
+        restore_tokens();
+        throw;
+    }
+    replacing_line_number = 0;
     restore_tokens();
+    std::memcpy(ProgramMemory, StagedProgram, static_cast<size_t>(end + 2 - StagedProgram));
 }
 
 void append_program_line(const char* text) {
     save_tokens();
-    encode_and_append(text, program_end());
+    encode_and_append(text, ProgramMemory, program_end());
     restore_tokens();
 }
 

@@ -4,10 +4,9 @@
 #include <cstddef>
 
 // Loads a program file (".bas" added to a name without a dot) into the
-// program store after the full reset; errors unwind.
+// program store, then makes the full reset; errors unwind and leave the
+// program and the run-time state as they were.
 void load_program(const char* name);
-// Closes the file of a load that an error or a break stopped part way.
-void close_interrupted_load();
 
 // Appends ".bas" to a name that has no "." anywhere; `size` is the buffer's.
 void add_default_extension(char* name, size_t size);

@@ -10,15 +10,28 @@
 
 namespace {
 
-// The file number a load is reading; 0 when none.  A load stopped by an
-// error or a break leaves its file open, and the prompt closes it.
-int loading_file;
-
 bool next_file_line(void* context, uint8_t* buffer) {
     int n = *static_cast<int*>(context);
     if (file_at_eof(n)) return false;
     read_line(n, buffer);
     return true;
+}
+
+// Reads the whole file into the program store, which keeps the old program
+// unless every line arrives; the file is closed however that ends.
+void read_program_file(const char* name) {
+    int n = find_free_file_number();
+    file_open(name, "rb", n);
+    loading_file_name = name;
+    try {
+        replace_program(ProgramLineSource{next_file_line, &n});
+    } catch (...) {
+        loading_file_name = nullptr;
+        file_close(n);
+        throw;
+    }
+    loading_file_name = nullptr;
+    file_close(n);
 }
 
 }  // namespace
@@ -31,35 +44,21 @@ void load_program(const char* requested) {
     name[len] = 0;
     add_default_extension(name, sizeof name);
 
-    int n = find_free_file_number();
-    file_open(name, "rb", n);
-    file_close(n);
-    // From here on the file replaces the program, and with it the statement
-    // that asked for the load: neither its line nor the position after it may
-    // be reported, resumed by CONTINUE or run on.
+    // A load that fails (no such file, a line too long, memory full) leaves
+    // the program, its name and the run-time state as they were.  Once the
+    // file has replaced the program it replaces with it the statement that
+    // asked for the load: neither its line nor the position after it may be
+    // reported, resumed by CONTINUE or run on.
     bool asked_by_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
+    read_program_file(name);
     full_reset();
     if (asked_by_program) {
         next_statement = nullptr;
         current_line = nullptr;
     }
-
-    n = find_free_file_number();
-    file_open(name, "rb", n);
-    loading_file = n;
     std::strcpy(ProgramFileName, name);
-    replace_program(ProgramLineSource{next_file_line, &n});
-    loading_file = 0;
-    file_close(n);
     show_program_title();
     // A program that loaded another stops here unless its caller starts the
     // new one (RUN, LOAD with R).
     if (asked_by_program) next_statement = program_end();
-}
-
-void close_interrupted_load() {
-    int n = loading_file;
-    if (!n) return;
-    loading_file = 0;
-    file_close(n);
 }

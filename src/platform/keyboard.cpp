@@ -81,7 +81,7 @@ bool input_waiting() {
 // The signal keys go off before the output is flushed: once the prompt can
 // be seen, Ctrl-C typed at it is a key.
 KeyEvent platform_read_key(bool ctrl_c_as_key) {
-    decoder.utf8 = platform_is_terminal();
+    decoder.utf8 = platform_is_terminal() && !platform_text_utf8();
     bool quiet_signals = ctrl_c_as_key && platform_is_terminal();
     if (quiet_signals) terminal_signals(false);
     out_flush();
@@ -99,7 +99,7 @@ KeyEvent platform_read_key(bool ctrl_c_as_key) {
 KeyEvent platform_poll_key() {
     out_flush();
     if (!platform_is_terminal() || !input_waiting()) return KeyEvent{KEY_NONE, 0};
-    decoder.utf8 = platform_is_terminal();
+    decoder.utf8 = platform_is_terminal() && !platform_text_utf8();
     KeyEvent key = decode_key(decoder, input_source);
     if (key.ch == KEY_END_OF_INPUT) key.ch = KEY_NONE;
     return key;

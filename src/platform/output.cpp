@@ -1,6 +1,7 @@
 // Console output goes through one fixed buffer: a program printing character
 // by character must not cost a system call per character.  On a terminal the
-// bytes of code page 437 above 0x7F leave as UTF-8.
+// bytes of code page 437 above 0x7F leave as UTF-8, unless the text is UTF-8
+// already (ZVCHARSET).
 #include <poll.h>
 #include <unistd.h>
 
@@ -62,7 +63,7 @@ bool out_pending() {
 }
 
 void out_byte(uint8_t c) {
-    if (c >= 0x80 && platform_is_terminal()) {
+    if (c >= 0x80 && platform_is_terminal() && !platform_text_utf8()) {
         char utf8[4];
         put_raw(utf8, cp437_to_utf8(c, utf8));
         return;
@@ -72,7 +73,7 @@ void out_byte(uint8_t c) {
 }
 
 void out_bytes(const char* p, size_t n) {
-    if (!platform_is_terminal()) {
+    if (!platform_is_terminal() || platform_text_utf8()) {
         put_raw(p, n);
         return;
     }

@@ -21,6 +21,10 @@ void platform_install_break_handler(void (*on_break)());
 // Puts the terminal back as it was found; safe to call more than once.
 void platform_restore();
 bool platform_is_terminal();
+// ZVCHARSET=UTF-8 (read by platform_init): the terminal's text is UTF-8, so
+// bytes go to it unchanged and typed UTF-8 arrives unchanged.  Otherwise the
+// bytes are code page 437, shown as and typed in UTF-8.
+bool platform_text_utf8();
 
 // Output, buffered.  Flushed before every key read, wait, host command and
 // exit.  On a terminal the statement loop also flushes after a statement
@@ -54,6 +58,9 @@ void platform_window_size(int* columns, int* rows);
 // 0-based column and row; ANSI on a terminal, nothing in pipe mode.
 void platform_move_cursor(int x, int y);
 void platform_show_cursor(bool visible);
+// Moves the cursor `rows_up` rows up and to the 0-based `column` of that row;
+// nothing in pipe mode.
+void platform_cursor_up_to_column(int rows_up, int column);
 // Palette numbers as the DOS console knows them: bit 0 blue, 1 green, 2 red,
 // 3 intensity.
 void platform_set_colour(int foreground, int background);

@@ -1,5 +1,6 @@
 // Cursor, colours, clearing and the title.  In pipe mode none of them writes
 // anything: the output stays exactly what the program printed.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -17,6 +18,14 @@ void platform_move_cursor(int x, int y) {
     if (!platform_is_terminal()) return;
     char s[32];
     out_sequence(s, format_cursor_move(s, x, y));
+}
+
+void platform_cursor_up_to_column(int rows_up, int column) {
+    if (!platform_is_terminal()) return;
+    char s[48];
+    int n = rows_up > 0 ? std::snprintf(s, sizeof s, "\x1b[%dA\x1b[%dG", rows_up, column + 1)
+                        : std::snprintf(s, sizeof s, "\x1b[%dG", column + 1);
+    out_sequence(s, static_cast<size_t>(n));
 }
 
 void platform_show_cursor(bool visible) {

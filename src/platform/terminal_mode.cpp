@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <strings.h>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -16,6 +17,7 @@ namespace {
 
 bool initialised;
 bool terminal;
+bool text_utf8;
 termios user_settings;    // as we found them
 termios raw_settings;     // ours, with the signal keys on
 volatile sig_atomic_t raw_active;
@@ -133,6 +135,8 @@ void on_break_signal(int) {
 void platform_init() {
     if (initialised) return;
     initialised = true;
+    const char* charset = std::getenv("ZVCHARSET");
+    text_utf8 = charset && (strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0);
     terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &user_settings) == 0;
     if (!terminal) return;
     raw_settings = make_raw(user_settings);
@@ -143,6 +147,8 @@ void platform_init() {
 }
 
 bool platform_is_terminal() { return terminal; }
+
+bool platform_text_utf8() { return text_utf8; }
 
 void platform_restore() {
     if (!raw_active) return;

@@ -13,6 +13,8 @@ void (*break_callback)();
 
 void platform_init() {}
 bool platform_is_terminal() { return true; }
+// The page's terminal shows code page 437: there is no ZVCHARSET to set.
+bool platform_text_utf8() { return false; }
 void platform_restore() {}
 
 void platform_install_break_handler(void (*on_break)()) { break_callback = on_break; }

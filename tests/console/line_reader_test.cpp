@@ -15,6 +15,8 @@ namespace {
 using LineReaderTest = ConsoleTest;
 
 const KeyEvent F2 = scan(0x3C), F3 = scan(0x3D), F4 = scan(0x3E), F5 = scan(0x3F), F6 = scan(0x40);
+const KeyEvent UP = scan(0x48), DOWN = scan(0x50), LEFT = scan(0x4B), RIGHT = scan(0x4D);
+const KeyEvent HOME = scan(0x47), END = scan(0x4F), DEL = scan(0x53);
 
 std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -35,13 +37,40 @@ TEST_F(LineReaderTest, TypedLines) {
         {"F3", {F3}, "LIST", "LIST\r\n"},
         {"F4", {F4}, "EDIT", "EDIT\r\n"},
         {"F5", {F5}, "WEDIT", "WEDIT\r\n"},
-        {"F6 is no shortcut", std::vector<KeyEvent>{F6} + typed("\r"), "\x96", "\r\n"},
+        {"F6 is no shortcut", std::vector<KeyEvent>{F6} + typed("\r"), "", "\r\n"},
         {"TAB in the first column", typed("\tX\r"), "    X", "    X\r\n"},
         {"TAB after three", typed("abc\t|\r"), "abc |", "abc |\r\n"},
         {"TAB after four", typed("abcd\t|\r"), "abcd    |", "abcd    |\r\n"},
         {"a lone LF is Enter", typed("hi\n"), "hi", "hi\r\n"},
         {"keypad Enter", typed("ok") + std::vector<KeyEvent>{scan(0x1C)}, "ok", "ok\r\n"},
-        {"keys without echo", std::vector<KeyEvent>{scan(0x48), ch(1), scan(0x53)} + typed("\r"), "\x80\x01\x7f", "\r\n"},
+        // Keys without a character never enter the line.
+        {"keys that are not characters",
+         typed("a") + std::vector<KeyEvent>{scan(0x48), scan(0x50), scan(0x49), scan(0x51), scan(0x52), scan(0x3B),
+                                            F6, ch(27), ch(7), ch(0x7F), ch(0x1F)} + typed("b\r"),
+         "ab", "ab\r\n"},
+        // Bytes of 0x80 and above are characters, never keys: 0x92 is not F2.
+        {"bytes above 0x7F", typed("\x92\x93\x82\r"), "\x92\x93\x82", "\x92\x93\x82\r\n"},
+        {"Left, then typing inserts", typed("ab") + std::vector<KeyEvent>{LEFT} + typed("c\r"), "acb",
+         "ab\bcb\bb\r\n"},
+        {"Right moves over a character", typed("abc") + std::vector<KeyEvent>{HOME, RIGHT} + typed("X\r"), "aXbc",
+         "abc\b\b\baXbc\b\bbc\r\n"},
+        {"Home and End", typed("bc") + std::vector<KeyEvent>{HOME} + typed("a") + std::vector<KeyEvent>{END} +
+                             typed("d\r"),
+         "abcd", "bc\b\babc\b\bbcd\r\n"},
+        {"Ctrl-A and Ctrl-E", typed("bc\x01" "a\x05" "d\r"), "abcd", "bc\b\babc\b\bbcd\r\n"},
+        {"Ctrl-B and Ctrl-F", typed("ac\x02\x02\x06" "b\r"), "abc", "ac\b\bab" "c\b" "c\r\n"},
+        {"Delete under the cursor", typed("abc") + std::vector<KeyEvent>{HOME, DEL} + typed("\r"), "bc",
+         "abc\b\b\bbc \b\b\bbc\r\n"},
+        {"Delete at the end does nothing", typed("ab") + std::vector<KeyEvent>{DEL} + typed("\r"), "ab", "ab\r\n"},
+        {"Backspace inside the line", typed("abc") + std::vector<KeyEvent>{LEFT} + typed("\b\r"), "ac",
+         "abc\b\bc \b\bc\r\n"},
+        {"Ctrl-D inside a line deletes", typed("abc\x01\x04\r"), "bc", "abc\b\b\bbc \b\b\bbc\r\n"},
+        {"Ctrl-D on an empty INPUT line does nothing", typed("\x04" "x\r"), "x", "x\r\n"},
+        {"TAB inside the line", typed("ab") + std::vector<KeyEvent>{HOME} + typed("\t\r"), "    ab",
+         "ab\b\b    ab\b\bab\r\n"},
+        {"F2 with the cursor inside the line", typed("X") + std::vector<KeyEvent>{HOME, F2}, "XRUN", "X\bXRUN\r\n"},
+        {"Enter with the cursor inside the line", typed("abc") + std::vector<KeyEvent>{HOME} + typed("\r"), "abc",
+         "abc\b\b\babc\r\n"},
         {"an empty line", typed("\r"), "", "\r\n"},
     };
     for (const Case& c : cases) {

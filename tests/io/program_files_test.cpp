@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/program.h"
+#include "io/files.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
@@ -83,20 +84,26 @@ TEST_F(ProgramFiles, LineEndsAndBlankLinesLoadAlike) {
     EXPECT_EQ(read("crlf_saved.bas"), read("lf_saved.bas"));
 }
 
-TEST_F(ProgramFiles, AProgramBeyondProgramMemoryStopsTheLoadAndLeavesAUsableProgram) {
+// A load that fails part way (memory full, a line too long) leaves the
+// program that was in memory, and its name, as a missing file does.
+TEST_F(ProgramFiles, ALoadThatFailsPartWayLeavesTheOldProgram) {
     std::string big;
     while (big.size() < 2 * PROGRAM_MEMORY_SIZE) big += "PRINT \"a line that fills program memory quickly\"\n";
     write("big.bas", big);
-    EXPECT_EQ(error_of([&] { load_program(path("big.bas").c_str()); }), "Not enough memory");
-    // What was read so far is a well-formed program: it ends with its mark
-    // inside program memory, and it can be saved again.
-    uint8_t* end = program_end();
-    ASSERT_LT(end + 1, ProgramMemory + PROGRAM_MEMORY_SIZE);
-    EXPECT_EQ(end[0], 0);
-    write_program_file(path("part.bas").c_str(), true);
-    std::string part = read("part.bas");
-    EXPECT_GT(part.size(), PROGRAM_MEMORY_SIZE / 2);
-    EXPECT_EQ(part.substr(0, part.find("\r\n")), "Print \"a line that fills program memory quickly\"");
+    write("long.bas", "PRINT 1\nPRINT 2\n" + std::string(256, 'x') + "\nPRINT 4\n");
+    write("old.bas", "PRINT \"old\"\n");
+    struct Case {
+        const char* file;
+        const char* error;
+    } cases[] = {{"big.bas", "Not enough memory"}, {"long.bas", "Line is too long"}};
+    for (const Case& c : cases) {
+        load_program(path("old.bas").c_str());
+        EXPECT_EQ(error_of([&] { load_program(path(c.file).c_str()); }), c.error) << c.file;
+        EXPECT_EQ(std::string(ProgramFileName), path("old.bas")) << c.file;
+        write_program_file(path("check.bas").c_str(), true);
+        EXPECT_EQ(read("check.bas"), "Print \"old\"\r\n") << c.file;
+        EXPECT_EQ(find_free_file_number(), 1) << c.file << ": the file was left open";
+    }
 }
 
 TEST_F(ProgramFiles, AMissingFileLeavesTheOldProgram) {

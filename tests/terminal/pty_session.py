@@ -26,6 +26,9 @@ class Session:
         self.cwd = cwd or self.scratch.name
         environment = {k: v for k, v in os.environ.items() if not k.startswith("ZV")}
         environment["TERM"] = "xterm"
+        # The prompt keeps its history in $HOME: never the real one.
+        self.home = tempfile.TemporaryDirectory(prefix="zorvan-home-")
+        environment["HOME"] = self.home.name
         environment.update(env or {})
         self.pid = os.fork()
         if self.pid == 0:
@@ -110,6 +113,7 @@ class Session:
         os.close(self.master)
         os.close(self.slave)
         self.scratch.cleanup()
+        self.home.cleanup()
 
 
 def run(test):
