@@ -105,28 +105,18 @@ void write_temporary_file(char (&path)[MAX_FILE_NAME]) {
     std::memcpy(pattern, path, static_cast<size_t>(n) + 1);
     errno = 0;
     int fd = mkstemps(path, static_cast<int>(sizeof TEMPORARY_SUFFIX - 1));
-    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
-        if (fd >= 0) {
-            close(fd);
-            std::remove(path);
-        }
+    if (fd < 0) {
         errno = 0;
         signal_error("Cannot write to $", pattern);
     }
-    static char text[LISTING_TEXT_SIZE + 2];
-    bool failed = false;
-    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START && !failed;) {
-        line = line_to_text(line, text);
-        if (*line == MARK_LINE_START) std::strcat(text, "\r\n");
-        size_t length = std::strlen(text);
-        failed = std::fwrite(text, 1, length, f) != length;
-    }
-    failed = std::fclose(f) != 0 || failed;
-    errno = 0;
-    if (failed) {
+    close(fd);
+    // The name is ours now; the program goes into it by the one writer of
+    // program files, and a failure takes the name back.
+    try {
+        write_program_file(path, false);
+    } catch (...) {
         std::remove(path);
-        signal_error("Cannot write to $", path);
+        throw;
     }
 }
 

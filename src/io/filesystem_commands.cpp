@@ -15,6 +15,7 @@
 #include "core/tokens.h"
 #include "expr/expr.h"
 #include "flow/flow.h"
+#include "io/file_replacement.h"
 #include "io/files.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
@@ -41,36 +42,22 @@ void cmd_load() {
     start_program();
 }
 
-static bool write_text(FILE* f, const char* text, size_t n) {
-    errno = 0;
-    std::fwrite(text, 1, n, f);
-    return errno == 0;
-}
-
+// Through a replacement file: a save that fails part way (a full disk)
+// leaves the old file whole.
 void write_program_file(const char* name, bool end_last_line) {
-    errno = 0;
-    FILE* f = std::fopen(name, "wb");
-    if (!f || errno) {
-        if (f) std::fclose(f);
-        errno = 0;
-        signal_error("Cannot write to $", name);
-    }
+    static FileReplacement file;
     static char text[LISTING_TEXT_SIZE + 2];
-    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START;) {
+    bool ok = replacement_begin(file, name);
+    for (uint8_t* line = ProgramMemory; ok && *line == MARK_LINE_START;) {
         line = line_to_text(line, text);
         bool last = *line != MARK_LINE_START;
         if (!last || end_last_line) std::strcat(text, "\r\n");
-        if (!write_text(f, text, std::strlen(text))) {
-            std::fclose(f);
-            errno = 0;
-            signal_error("Cannot write to $", name);
-        }
+        replacement_write(file, text, std::strlen(text));
     }
+    ok = ok && replacement_commit(file);
+    if (!ok) replacement_abandon(file);
     errno = 0;
-    if (std::fclose(f) != 0) {
-        errno = 0;
-        signal_error("Cannot write to $", name);
-    }
+    if (!ok) signal_error("Cannot write to $", name);
 }
 
 void cmd_save() {
