@@ -8,6 +8,26 @@
 #include "core/errors.h"
 #include "memory/memory.h"
 
+// Under AddressSanitizer the heap's free pages and the unused tail of every
+// block are poisoned, so a read or write through a pointer into storage that
+// was freed (or past the bytes asked for) is reported like one into the C++
+// heap, although the pages themselves never leave Heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVAN_POISON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVAN_POISON_HEAP 1
+#endif
+#endif
+#ifdef ZORVAN_POISON_HEAP
+#include <sanitizer/asan_interface.h>
+static void poison(const void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+static void unpoison(const void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+static void poison(const void*, size_t) {}
+static void unpoison(const void*, size_t) {}
+#endif
+
 alignas(HEAP_PAGE_SIZE) uint8_t Heap[HEAP_SIZE];
 uint32_t PageMap[HEAP_PAGES / 16];
 
@@ -32,6 +52,7 @@ void heap_init() {
     std::memset(TempTable, 0, sizeof TempTable);
     temp_in_use = false;
     temp_slots_used = 0;
+    poison(Heap, sizeof Heap);
 }
 
 static void mark_block(int lowest, size_t pages) {
@@ -60,6 +81,7 @@ uint8_t* heap_alloc(size_t size) {
         if (++run < pages) continue;
         mark_block(page, pages);
         uint8_t* block = Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
+        unpoison(block, size);  // the rest of the last page stays poisoned
         std::memset(block, 0, size);
         return block;
     }
@@ -76,6 +98,7 @@ void heap_free(void* p) {
         PageState state = page_state(page);
         if (state == PAGE_FREE) return;
         set_page_state(page, PAGE_FREE);
+        poison(Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE, HEAP_PAGE_SIZE);
         if (state == PAGE_LAST) return;
     }
 }
