@@ -182,8 +182,9 @@ void remove_entry(int index) {
         r.value.i = 0;
         r.type = detached[i];
         const bool owns = owns_storage(r);
+        const size_t size = element_count(r) * element_size(r);  // a string's size needs its type
         r.type = 0;
-        if (owns) r.value.storage = heap_alloc(element_count(r) * element_size(r));
+        if (owns) r.value.storage = heap_alloc(size);
         r.type = detached[i];
     }
 }
