@@ -102,13 +102,16 @@ int label_length(const uint8_t* p) {
 
 // True when the name at p is assigned to: name, suffix, an index list when
 // it starts within the first 32 characters, then "=".  Such a statement gets
-// an implied LET so the statement loop needs no special case for it.
+// an implied LET so the statement loop needs no special case for it.  The 32
+// are counted as the line is stored: the spaces before the bracket are
+// dropped, so they do not count, and the listing gives back the same answer.
 bool assignment_follows(const uint8_t* p) {
     const uint8_t* start = p;
     while (is_name_char(*p)) ++p;
     if (is_type_suffix(*p)) ++p;
+    const auto name_length = p - start;
     p = skip_spaces(p);
-    if (*p == '(' && p + 1 - start <= MAX_LABEL_LENGTH) {
+    if (*p == '(' && name_length + 1 <= MAX_LABEL_LENGTH) {
         int depth = 0;
         for (;;) {
             if (*p == 0) return false;
@@ -211,21 +214,17 @@ void copy_other_character(Scan& s) {
     s.statement_start = s.label_allowed = false;
 }
 
-// A leading decimal number is the line number; the run of hex digits is
-// measured first so that an eight-digit hex constant is never taken for one.
 void read_line_number(Scan& s, EncodeMode mode) {
-    const uint8_t* p = skip_spaces(s.in);
-    int hex_digits = 0;
-    while (hex_digits < 8 && is_hex_digit(p[hex_digits])) ++hex_digits;
-    if (hex_digits == 0 || hex_digits == 8 || !is_digit(*p)) return;
+    const size_t length = leading_number_length(s.in);
+    if (!length) return;
     int value = 0;
-    while (is_digit(*p)) value = value * 10 + (*p++ - '0');
+    for (const uint8_t* p = skip_spaces(s.in); is_digit(*p); ++p) value = value * 10 + (*p - '0');
     if (mode == EncodeMode::program && value >= 1 && value <= MAX_LINE_NUMBER) {
         *s.out++ = MARK_LINE_NUMBER;
         *s.out++ = static_cast<uint8_t>(value >> 8);
         *s.out++ = static_cast<uint8_t>(value & 0xFF);
     }
-    s.in = p;
+    s.in += length;
 }
 
 // One step of the scan; false when the rest of the line has been consumed.
@@ -270,6 +269,25 @@ bool scan_step(Scan& s) {
 }
 
 }  // namespace
+
+// A leading decimal number is the line number; the run of hex digits is
+// measured first so that an eight-digit hex constant is never taken for one.
+size_t leading_number_length(const uint8_t* text) {
+    const uint8_t* p = skip_spaces(text);
+    int hex_digits = 0;
+    while (hex_digits < 8 && is_hex_digit(p[hex_digits])) ++hex_digits;
+    if (hex_digits == 0 || hex_digits == 8 || !is_digit(*p)) return 0;
+    while (is_digit(*p)) ++p;
+    return static_cast<size_t>(p - text);
+}
+
+// What the scan does with a name where a statement starts: a command word or
+// a label takes precedence, and an assignment gets its LET.
+bool implies_let(const uint8_t* text) {
+    const uint8_t* p = skip_spaces(text);
+    KeywordMatch m{};
+    return is_name_start(*p) && !match_command(p, &m) && !label_length(p) && assignment_follows(p);
+}
 
 void encode_line(EncodeMode mode) {
     normalise_input();

@@ -27,6 +27,14 @@ enum class EncodeMode { program, immediate };
 // Never raises an error: bad text is stored and reported when it runs.
 void encode_line(EncodeMode mode);
 
+// How many characters at the start of a line the tokeniser takes as its line
+// number (spaces before it included), or 0 when the line has none.  Such a
+// number is consumed even when it is out of range and so not stored.
+size_t leading_number_length(const uint8_t* text);
+// True when the tokeniser, at the start of a statement, would put an implied
+// LET before this text: an assignment to a name that is no command word.
+bool implies_let(const uint8_t* text);
+
 // Character classes of names and numbers, used by every scanner of text.
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }

@@ -170,6 +170,9 @@ uint8_t* decimal_literal(uint8_t* p, Value* v) {
         if (*p == '.' || *p == 'E' || *p == 'e') is_float = true;
         text[n++] = static_cast<char>(*p++);
     }
+    // A longer literal is refused whole: its tail read as a second number
+    // would let PRINT show two numbers that were never written.
+    if (is_number_char(*p)) signal_error("Expression syntax");
     text[n] = 0;
     if (is_float) {
         // The interpreter never changes the C locale, so '.' is the decimal

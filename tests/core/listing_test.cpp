@@ -310,6 +310,53 @@ TEST_F(Listing, ListingAndTokenisingAgainGivesTheSameBytes) {
     }
 }
 
+// Lines whose stored form once listed as a different program: the listing
+// now gives text that tokenises back to the very same bytes.
+TEST_F(Listing, ListingKeepsWhatALineMeans) {
+    static const std::string spaced_index = "A" + std::string(31, ' ') + "(1) = 5";
+    const ListCase cases[] = {
+        // LET is listed where the tokeniser would not put it back.
+        {"LET REM = 1: PRINT \"first\"", "Let REM = 1: Print \"first\""},
+        {"LET Done: PRINT \"third\"", "Let Done: Print \"third\""},
+        {"LET TIMER = 5000", "Let Timer = 5000"},
+        {"LET Pi = 1", "Let Pi = 1"},
+        {"LET To = 1", "Let To = 1"},
+        {"LET Step = 1", "Let Step = 1"},
+        {"LET ZV.Ver = 1", "Let ZV.Ver = 1"},
+        {"LET Or = 1", "Let Or = 1"},
+        {"LET X", "Let X"},
+        {"LET", "Let"},
+        {"LET: PRINT", "Let : Print"},
+        {"LET ? = 1", "Let ? = 1"},
+        {"LET  REM=1", "Let  REM=1"},
+        {"let print = 2", "Let print = 2"},
+        {"IF A THEN LET REM = 2 ELSE LET A = 3", "If A Then Let REM = 2 Else A = 3"},
+        {"lbl: LET REM=1", "lbl: Let REM=1"},
+        {"LET A TO = 1", "Let A To = 1"},
+        // and left out where it would.
+        {"LET A = 1: LET B$ = \"x\"", "A = 1: B$ = \"x\""},
+        {"LET PRINTER = 1", "PRINTER = 1"},
+        {"LET REMARK(2) = 1", "REMARK(2) = 1"},
+        {"LET A(1:2)=3", "A(1:2)=3"},
+        // Digits left at the start of a line whose number was dropped.
+        {"0 5 PRINT \"x\"", "0 5 PRINT \"x\""},
+        {"70000 5 PRINT \"x\"", "0 5 PRINT \"x\""},
+        {"0   12 x", "0   12 x"},
+        {"0 12345678 x", " 12345678 x"},  // eight hex digits are no line number
+        {"0 .5", " .5"},
+        {"10 5 PRINT", "10 5 PRINT"},
+        // An index list after 31 spaces still gets its implied LET.
+        {spaced_index.c_str(), "A(1) = 5"},
+    };
+    for (const ListCase& c : cases) {
+        Bytes first = tokenise(c.source, EncodeMode::program);
+        std::string text;
+        Bytes second = relisted(first, &text);
+        EXPECT_EQ(text, c.text) << "[" << c.source << "]";
+        EXPECT_EQ(hex_of(stored_form(second)), hex_of(stored_form(first))) << "[" << c.source << "] listed as [" << text << "]";
+    }
+}
+
 // Lines the listing rewrites: the text it gives tokenises differently from the
 // first time, but listing that settles the line for good.
 TEST_F(Listing, NormalisingListingsSettleAfterOnePass) {
@@ -319,7 +366,13 @@ TEST_F(Listing, NormalisingListingsSettleAfterOnePass) {
         {"PRINT 1 :", "Print 1"},                // a final empty statement is not listed
         {"10 :", "10"},
         {"LET  A=1", " A=1"},                   // the space after LET moves before the implied LET
-        {"LET X", "X"},                          // no "=", so no implied LET to stand for it
+        // Keywords that would run into the next word are kept apart.
+        {"IF 1 THEN?\"yes\" ELSE?\"no\"", "If 1 Then Print \"yes\" Else Print \"no\""},
+        // Empty statements at the end are not listed, so one pass settles them.
+        {"PRINT 1::", "Print 1"},
+        {"PRINT 1: : :", "Print 1"},
+        {"::", ""},
+        {"lbl:::", "lbl:"},
     };
     for (const ListCase& c : cases) {
         Bytes first = tokenise(c.source, EncodeMode::program);

@@ -193,13 +193,15 @@ TEST_F(Tokeniser, ImpliedLet) {
         {I, "A (1", "41 28 31 00 00 00"},
         {I, "MySub 1, 2", "`MySub` 20 31 2C 20 32 00 00 00"},
         {I, "X == 1", "9F 58 20 C7 C7 20 31 00 00 00"},
-        // The index list is looked past only when it opens within 32 characters.
+        // The index list is looked past only when it opens within 32 characters
+        // of the line as stored, where spaces before the bracket are gone.
         {I, n31 + "(1)=2", "9F `" + n31 + "` 28 31 29 C7 32 00 00 00"},
         {I, n32 + "(1)=2", "`" + n32 + "` 28 31 29 C7 32 00 00 00"},
         {I, n30 + "$(1)=2", "9F `" + n30 + "$` 28 31 29 C7 32 00 00 00"},
         {I, n31 + "$(1)=2", "`" + n31 + "$` 28 31 29 C7 32 00 00 00"},
         {I, n30 + " (1)=2", "9F `" + n30 + "` 28 31 29 C7 32 00 00 00"},
-        {I, n31 + " (1)=2", "`" + n31 + "` 28 31 29 C7 32 00 00 00"},
+        {I, n31 + " (1)=2", "9F `" + n31 + "` 28 31 29 C7 32 00 00 00"},
+        {I, n32 + " (1)=2", "`" + n32 + "` 28 31 29 C7 32 00 00 00"},
         {I, n32 + " = 2", "9F `" + n32 + "` 20 C7 20 32 00 00 00"},
     });
 }

@@ -205,6 +205,21 @@ TEST_F(EvaluatorTest, StopEarlyReturnsAtTheFirstByteThatCannotContinue) {
     EXPECT_EQ(*r.end, codes.to);
 }
 
+// A literal longer than the reader takes is refused where it stands, also
+// when the caller reads on after the expression (as PRINT does), so its tail
+// never becomes a second number.  Twenty characters are still read.
+TEST_F(EvaluatorTest, OverlongLiteralFailsEvenWhenStoppingEarly) {
+    for (const char* text : {"1.7976931348623157e308", "123456789012345678901", "1 + 12345678901234567890E1",
+                             "1.00000000000000000001", "1.0000000000000000000e+5"}) {
+        Result r;
+        uint8_t* tokenised = tokens(text);
+        EXPECT_EQ(error_of([&] { evaluate_expression(tokenised, &r.f, &r.i, &r.s, &r.type, true); }), "Expression syntax") << text;
+    }
+    EXPECT_EQ(evaluate("1.797693134862315e30").f, 1.797693134862315e30);
+    EXPECT_EQ(evaluate("12345678901234567890").i, INT64_MAX_VALUE);
+    EXPECT_EQ(evaluate("1.000000000000000e+5").f, 1e5);
+}
+
 TEST_F(EvaluatorTest, RequestedTypeConvertsButReportsTheActualType) {
     Result r = evaluate("7", TYPE_FLOAT);
     EXPECT_EQ(r.type, TYPE_INTEGER);
