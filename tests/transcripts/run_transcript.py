@@ -13,9 +13,19 @@ The session runs in a fresh scratch directory.  Beside session.in:
   session.env     environment settings, NAME=value one per line (optional);
                   they are made after the ZV* variables of the caller's
                   environment have been dropped, so ZVEDITOR can be given here
+  session.port    a serial port for the session (optional): ZVCOM1 names the
+                  slave end of a pseudo-terminal pair, the file's bytes are
+                  what the device has sent before the session starts, and
+                  what the device received is compared too, after the output
+                  and a line "=== COM1 received ===\n"
 """
 import difflib
+import fcntl
 import os
+import struct
+import termios
+import time
+import tty
 import shutil
 import subprocess
 import sys
@@ -27,6 +37,38 @@ def read(path, default=None):
         return default
     with open(path, "rb") as f:
         return f.read()
+
+
+class FakePort:
+    """The device end of a pseudo-terminal pair; the slave stays open here
+    too, so that what was sent waits for the interpreter's OPEN."""
+
+    def __init__(self, sent):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.name = os.ttyname(self.slave)
+        os.write(self.master, sent)
+        deadline = time.monotonic() + 5
+        while self.waiting() < len(sent) and time.monotonic() < deadline:
+            time.sleep(0.001)
+
+    def waiting(self):
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+
+    def received(self):
+        os.set_blocking(self.master, False)
+        data = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            data += chunk
+        os.close(self.master)
+        os.close(self.slave)
+        return data
 
 
 def main():
@@ -47,6 +89,10 @@ def main():
         if "=" in line:
             name, value = line.split("=", 1)
             env[name] = value
+    sent = read(base + ".port")
+    port = FakePort(sent) if sent is not None else None
+    if port:
+        env["ZVCOM1"] = port.name
     with tempfile.TemporaryDirectory(prefix="zorvan-") as scratch:
         files = base + ".files"
         if os.path.isdir(files):
@@ -54,13 +100,16 @@ def main():
         with open(session, "rb") as stdin:
             run = subprocess.run([binary] + args, stdin=stdin, capture_output=True,
                                  cwd=scratch, env=env, timeout=60)
+    actual = run.stdout
+    if port:
+        actual += b"=== COM1 received ===\n" + port.received()
     ok = True
-    if run.stdout != expected:
+    if actual != expected:
         ok = False
         print(f"output of {os.path.basename(session)} differs:")
         diff = difflib.unified_diff(
             expected.decode("latin-1").splitlines(keepends=True),
-            run.stdout.decode("latin-1").splitlines(keepends=True),
+            actual.decode("latin-1").splitlines(keepends=True),
             "expected", "actual")
         sys.stdout.writelines(line.replace("\r", "\\r") for line in diff)
     if run.returncode != status:
