@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include "platform/platform.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -100,8 +101,10 @@ void drain_wake_pipe(int fd) {
 }
 
 // Polls the device for `events` and the break pipe together: 1 when the
-// device is ready (or hung up), 0 after the time, -EINTR for a break.
+// device is ready (or hung up), 0 after the time, -EINTR for a break.  What
+// the console has been given shows before anything waits.
 int wait_for(int fd, short events, int wait_ms) {
+    out_flush();
     int wake = break_wake_fd();
     pollfd p[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
     nfds_t count = wake >= 0 ? 2 : 1;
