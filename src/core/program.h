@@ -77,6 +77,13 @@ extern uint8_t* SubFunLine[MAX_ROUTINES];
 // The current program file's name, shown in the title; empty when untitled.
 constexpr int MAX_FILE_NAME = 260;
 extern char ProgramFileName[MAX_FILE_NAME];
+// The same file by its full path, so that it is still found after CHDIR:
+// SAVE without a name and WEDIT write this one.  Empty when untitled.
+constexpr int MAX_FILE_PATH = 4096;
+extern char ProgramFilePath[MAX_FILE_PATH];
+// Makes `name` the program's file: the name as shown, and its full path.
+// The file must exist when this is called.
+void remember_program_file(const char* name);
 // Title "Zorvan - <name>" or "Zorvan - Untitled".
 void show_program_title();
 

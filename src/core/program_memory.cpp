@@ -1,5 +1,11 @@
 // The stored program: one block of tokenised lines ending in two 0x00 bytes,
 // NEW, and the searches by line number and label.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
@@ -12,6 +18,25 @@
 
 alignas(8) uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 char ProgramFileName[MAX_FILE_NAME];
+char ProgramFilePath[MAX_FILE_PATH];
+static_assert(MAX_FILE_PATH >= PATH_MAX);
+
+// A name that cannot be resolved (a directory above it gone) is made absolute
+// against the current directory, which still names the file it named.
+void remember_program_file(const char* name) {
+    std::snprintf(ProgramFileName, sizeof ProgramFileName, "%s", name);
+    char resolved[PATH_MAX];
+    if (realpath(name, resolved)) {
+        std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s", resolved);
+    } else if (name[0] == '/') {
+        std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s", name);
+    } else {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
+        std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s/%s", cwd, name);
+    }
+    errno = 0;
+}
 
 bool program_is_empty() { return ProgramMemory[0] != MARK_LINE_START; }
 
@@ -25,6 +50,7 @@ void show_program_title() {
 void empty_program() {
     ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;
     ProgramFileName[0] = 0;
+    ProgramFilePath[0] = 0;
     show_program_title();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,16 +121,29 @@ void write_temporary_file(char (&path)[MAX_FILE_NAME]) {
     }
 }
 
+// The editor gets the name as shown while it still leads to the program's
+// file, and the full path once a CHDIR has made it lead elsewhere.
+const char* program_file_for_editor() {
+    static char resolved[PATH_MAX];
+    bool same = realpath(ProgramFileName, resolved) && std::strcmp(resolved, ProgramFilePath) == 0;
+    errno = 0;
+    return same ? ProgramFileName : ProgramFilePath;
+}
+
 }  // namespace
 
 void cmd_wedit() {
     if (current_line) signal_error("Invalid in a program");
-    char file[MAX_FILE_NAME];
+    static char file[MAX_FILE_PATH];
+    char shown[MAX_FILE_NAME];
+    std::memcpy(shown, ProgramFileName, sizeof shown);
     bool temporary = ProgramFileName[0] == 0;
     if (temporary) {
-        write_temporary_file(file);
+        char path[MAX_FILE_NAME];
+        write_temporary_file(path);
+        std::memcpy(file, path, sizeof path);
     } else {
-        std::memcpy(file, ProgramFileName, sizeof file);
+        std::snprintf(file, sizeof file, "%s", program_file_for_editor());
     }
     int status = run_editor(file);
     if (status != 0) {
@@ -144,7 +158,12 @@ void cmd_wedit() {
     load_program(file);
     if (temporary) {
         ProgramFileName[0] = 0;
+        ProgramFilePath[0] = 0;
         show_program_title();
         std::remove(file);
+    } else {
+        // Loaded by its full path, the program keeps the name it is shown by.
+        std::memcpy(ProgramFileName, shown, sizeof shown);
+        show_program_title();
     }
 }

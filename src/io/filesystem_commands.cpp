@@ -60,13 +60,20 @@ void write_program_file(const char* name, bool end_last_line) {
     if (!ok) signal_error("Cannot write to $", name);
 }
 
+// SAVE without a name writes the program's own file, by its full path, so a
+// CHDIR since the load does not send it somewhere else.
 void cmd_save() {
+    uint8_t* p = statement_arguments;
+    if ((*p == 0 || *p == '\'') && ProgramFilePath[0]) {
+        write_program_file(ProgramFilePath, true);
+        return;
+    }
     char name[MAX_FILE_NAME];
-    std::snprintf(name, sizeof name, "%s", get_zstring(statement_arguments));
+    std::snprintf(name, sizeof name, "%s", get_zstring(p));
     if (name[0] == 0) signal_error("Invalid file name");
     add_default_extension(name, sizeof name);
     write_program_file(name, true);
-    std::strcpy(ProgramFileName, name);
+    remember_program_file(name);
     show_program_title();
 }
 

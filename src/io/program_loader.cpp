@@ -37,7 +37,8 @@ void read_program_file(const char* name) {
 }  // namespace
 
 void load_program(const char* requested) {
-    char name[MAX_FILE_NAME];
+    // Room for a full path: WEDIT loads the program's file by it.
+    static char name[MAX_FILE_PATH];
     size_t len = std::strlen(requested);
     if (len + 5 > sizeof name) len = sizeof name - 5;
     std::memcpy(name, requested, len);
@@ -56,7 +57,7 @@ void load_program(const char* requested) {
         next_statement = nullptr;
         current_line = nullptr;
     }
-    std::strcpy(ProgramFileName, name);
+    remember_program_file(name);
     show_program_title();
     // A program that loaded another stops here unless its caller starts the
     // new one (RUN, LOAD with R).
