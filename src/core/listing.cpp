@@ -41,6 +41,7 @@ struct Writer {
     // Puts `n` characters in at `at`, moving the rest along; what no longer
     // fits is lost from the end.
     void insert(char* at, const char* text, size_t n) {
+        if (at + n > limit) return;  // no room left at all
         if (out + n > limit) out = limit - n;
         for (char* q = out; q > at; --q) q[n - 1] = q[-1];
         for (size_t i = 0; i < n; ++i) at[i] = text[i];

@@ -331,6 +331,18 @@ private:
     }
 };
 
+// The longest text the tokeniser reads in one line.
+constexpr size_t LONGEST_READABLE_LINE = INPUT_BUFFER_SIZE - 1;
+
+// The stored form of a line of text, as the loader keeps it.
+Bytes stored_text(const std::string& text) {
+    std::memset(InputBuffer, 0, INPUT_BUFFER_SIZE);
+    std::memcpy(InputBuffer, text.data(), std::min(text.size(), LONGEST_READABLE_LINE));
+    encode_line(EncodeMode::program);
+    Bytes tokens(TokenBuffer, TokenBuffer + TOKEN_BUFFER_SIZE);
+    return stored_form(tokens);
+}
+
 std::string listing_of(const Bytes& stored) {
     Bytes line = stored;
     line.insert(line.end(), {0, 0});  // as in program memory: the end mark follows
@@ -439,13 +451,13 @@ TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
     for (long n = 0; n < lines && failures < 5; ++n) {
         const std::string source = generate.line();
         option_case = static_cast<int>(case_choice() % 3);
-        const Bytes first = stored_form(tokenise(source, EncodeMode::program));
+        const Bytes first = stored_text(source);
         const std::string text = listing_of(first);
-        if (text.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
+        if (text.size() > LONGEST_READABLE_LINE) {
             ++too_long;  // longer than a line the tokeniser reads
             continue;
         }
-        const Bytes second = stored_form(tokenise(text, EncodeMode::program));
+        const Bytes second = stored_text(text);
         const std::string again = listing_of(second);
         ++checked;
         const bool same_program = canonical(first) == canonical(second);
