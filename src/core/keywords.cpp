@@ -71,4 +71,15 @@ void prepare_keyword_tables() {
     codes.cmd_print = command_code_of("Print");
     codes.cmd_rem = command_code_of("Rem");
     codes.cmd_let = command_code_of("Let");
+    codes.cmd_end_sub = command_code_of("End Sub");
+    codes.cmd_end_function = command_code_of("End Function");
+    codes.cmd_do = command_code_of("Do");
+    codes.cmd_loop = command_code_of("Loop");
+    codes.cmd_while = command_code_of("While");
+    codes.cmd_wend = command_code_of("Wend");
+    codes.cmd_for = command_code_of("For");
+    codes.cmd_next = command_code_of("Next");
+    codes.cmd_data = command_code_of("Data");
+    codes.cmd_local = command_code_of("Local");
+    codes.cmd_static = command_code_of("Static");
 }

@@ -54,7 +54,8 @@ struct CachedCodes {
     // CommandTable
     uint8_t cmd_if, cmd_elseif, cmd_else_if, cmd_else, cmd_endif, cmd_end_if;
     uint8_t cmd_select_case, cmd_case, cmd_case_else, cmd_end_select;
-    uint8_t cmd_sub, cmd_function, cmd_print, cmd_rem, cmd_let;
+    uint8_t cmd_sub, cmd_function, cmd_end_sub, cmd_end_function, cmd_print, cmd_rem, cmd_let;
+    uint8_t cmd_do, cmd_loop, cmd_while, cmd_wend, cmd_for, cmd_next, cmd_data, cmd_local, cmd_static;
 };
 extern CachedCodes codes;
 

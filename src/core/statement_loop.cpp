@@ -1,6 +1,7 @@
 // The statement loop: dispatch through CommandTable, the per-statement
 // bookkeeping and the recovery point of trapped errors.
 #include "console/console.h"
+#include "core/cursor.h"
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
@@ -53,7 +54,7 @@ void print_ordinal(const uint8_t* line) {
     console_put_char(']');
 }
 
-static void enter_line(uint8_t* line) {
+void enter_line(uint8_t* line) {
     current_line = line;
     recent_lines[recent_lines_next] = line;
     recent_lines_next = (recent_lines_next + 1) % RECENT_LINES;

@@ -9,15 +9,6 @@
 
 namespace {
 
-uint8_t code_do, code_loop, code_while, code_wend;
-
-void prepare_codes() {
-    if (code_do) return;
-    code_do = command_code_of("Do");
-    code_loop = command_code_of("Loop");
-    code_while = command_code_of("While");
-    code_wend = command_code_of("Wend");
-}
 
 void remove_do_record(int index) {
     for (int i = index; i + 1 < do_stack_count; ++i) DoStack[i] = DoStack[i + 1];
@@ -25,13 +16,16 @@ void remove_do_record(int index) {
 }
 
 // Each kind counts only its own opening and closing statements.
-uint8_t* find_close(uint8_t* from, uint8_t open, uint8_t close) {
-    int depth = 1;
-    for (uint8_t* p = from;;) {
-        p = find_next_command(p, nullptr, "No matching LOOP");
-        if (*p == open) ++depth;
-        else if (*p == close && --depth == 0) return p;
-    }
+BlockRole do_role(uint8_t* p, const void*) {
+    return *p == codes.cmd_do ? BlockRole::opens : *p == codes.cmd_loop ? BlockRole::closes : BlockRole::other;
+}
+BlockRole while_role(uint8_t* p, const void*) {
+    return *p == codes.cmd_while ? BlockRole::opens : *p == codes.cmd_wend ? BlockRole::closes : BlockRole::other;
+}
+
+uint8_t* find_close(uint8_t* from, bool is_while) {
+    const BlockScan scan{is_while ? while_role : do_role, nullptr, "No matching LOOP"};
+    return find_block_end(from, current_line, scan).statement;
 }
 
 bool test_holds(uint8_t* text) { return get_float(text) != 0; }
@@ -39,8 +33,7 @@ bool test_holds(uint8_t* text) { return get_float(text) != 0; }
 }  // namespace
 
 void cmd_do() {
-    prepare_codes();
-    bool is_while = current_command_code == code_while;
+    bool is_while = current_command_code == codes.cmd_while;
     uint8_t* test = statement_arguments;
     if (!is_while) {
         uint8_t* keyword = find_keyword(statement_arguments, codes.while_);
@@ -54,7 +47,7 @@ void cmd_do() {
         }
     if (do_stack_count == DO_STACK_SIZE) signal_error("Too many nested DO or WHILE loops");
     DoRecord r{test, nullptr, start, call_depth};
-    r.close = is_while ? find_close(start, code_while, code_wend) : find_close(start, code_do, code_loop);
+    r.close = find_close(start, is_while);
     if (!is_while && test) {
         uint8_t* loop_args = skip_spaces(r.close + 1);
         for (uint8_t* p = loop_args; *p; ++p) {

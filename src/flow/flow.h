@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/cursor.h"  // find_next_command, find_keyword
+#include "core/cursor.h"  // the statement walk and the block scans
 
 // Loop records.  A FOR loop is identified by its variable's storage, so the
 // same name in two calls of a SUB makes two loops.
@@ -67,11 +67,6 @@ uint8_t* call_user_function(uint8_t* name_text, int routine, double* f, int64_t*
 // The jump target rule: a label when the text begins with a letter or "_",
 // else an integer expression naming a line number exactly.  Returns the line.
 uint8_t* find_jump_target(uint8_t* text);
-// The position after the whole statement whose command code is at p.
-uint8_t* statement_end(uint8_t* p);
-// Where execution goes to skip the rest of the line holding p: the next
-// line's MARK_LINE_START, or the end of the text.
-uint8_t* rest_of_line_skipped(uint8_t* p);
 
 // The return stack, shared by GOSUB and the calls of SUBs and FUNCTIONs.  A
 // FUNCTION frame has no return position.

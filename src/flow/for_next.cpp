@@ -28,15 +28,23 @@ bool names_variable(const uint8_t* text, const uint8_t* name, size_t len) {
     return false;
 }
 
+// The loop variable's name as it stands in the FOR statement.
+struct LoopName {
+    const uint8_t* name;
+    size_t len;
+};
+
+// A NEXT that names the loop's variable closes it whatever the nesting.
+BlockRole for_role(uint8_t* p, const void* context) {
+    const auto* loop = static_cast<const LoopName*>(context);
+    if (*p == codes.cmd_for) return BlockRole::opens;
+    if (*p != codes.cmd_next) return BlockRole::other;
+    return names_variable(p + 1, loop->name, loop->len) ? BlockRole::ends : BlockRole::closes;
+}
+
 uint8_t* find_matching_next(uint8_t* from, const uint8_t* name, size_t len) {
-    static const uint8_t for_code = command_code_of("For");
-    static const uint8_t next_code = command_code_of("Next");
-    int depth = 1;
-    for (uint8_t* p = from;;) {
-        p = find_next_command(p, nullptr, "No matching NEXT");
-        if (*p == for_code) ++depth;
-        else if (*p == next_code && (names_variable(p + 1, name, len) || --depth == 0)) return p;
-    }
+    const LoopName loop{name, len};
+    return find_block_end(from, current_line, BlockScan{for_role, &loop, "No matching NEXT"}).statement;
 }
 
 // The loop is over when the variable has passed the limit in the step's direction.

@@ -43,8 +43,7 @@ void run_then_part(uint8_t* text) {
     const KeywordEntry* row = command_row(*text);
     if (row && (row->type & KIND_STATEMENT)) {
         uint8_t code = *text;
-        static const uint8_t loop_codes[] = {command_code_of("While"), command_code_of("Do"), command_code_of("For")};
-        if (code == loop_codes[0] || code == loop_codes[1] || code == loop_codes[2])
+        if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
             signal_error("Invalid inside THEN ... ELSE");
         current_command_code = code;
         statement_arguments = skip_spaces(text + 1);
@@ -59,30 +58,27 @@ void run_then_part(uint8_t* text) {
     release_temp();
 }
 
+// A block IF nests; a one-line IF does not.
+BlockRole block_role(uint8_t* p, const void*) {
+    if (*p == codes.cmd_if) return opens_block(p) ? BlockRole::opens : BlockRole::other;
+    return is_end_if(*p) ? BlockRole::closes : BlockRole::other;
+}
+
+// A false branch also ends at its block's own ELSE and ELSEIF.
+BlockRole false_block_role(uint8_t* p, const void* context) {
+    if (*p == codes.cmd_else || is_else_if(*p)) return BlockRole::branch;
+    return block_role(p, context);
+}
+
 // Scans for the ELSE, ELSEIF or ENDIF that ends a false block.  Returns the
 // ELSEIF command code to be tested next, or null when execution continues
 // after an ELSE or ENDIF (next_statement and current_line already set).
 uint8_t* skip_false_block(uint8_t* from) {
-    int depth = 1;
-    uint8_t* line = current_line;
-    for (uint8_t* p = from;;) {
-        p = find_next_command(p, &line, "No matching ENDIF");
-        uint8_t code = *p;
-        if (code == codes.cmd_if) {
-            if (opens_block(p)) ++depth;
-        } else if (depth == 1 && code == codes.cmd_else) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return nullptr;
-        } else if (depth == 1 && is_else_if(code)) {
-            current_line = line;
-            return p;
-        } else if (is_end_if(code) && --depth == 0) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return nullptr;
-        }
-    }
+    const BlockEnd end = find_block_end(from, current_line, BlockScan{false_block_role, nullptr, "No matching ENDIF"});
+    current_line = end.line;
+    if (is_else_if(*end.statement)) return end.statement;
+    next_statement = statement_end(end.statement);
+    return nullptr;
 }
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
@@ -145,17 +141,9 @@ void cmd_if() { if_statement(statement_arguments, false); }
 // was taken, so the rest of the block is skipped up to its ENDIF.
 void cmd_else() {
     if (current_command_code == codes.cmd_else) expect_statement_end(statement_arguments);
-    int depth = 1;
-    uint8_t* line = current_line;
-    for (uint8_t* p = next_statement;;) {
-        p = find_next_command(p, &line, "No matching ENDIF");
-        if (*p == codes.cmd_if && opens_block(p)) ++depth;
-        else if (is_end_if(*p) && --depth == 0) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return;
-        }
-    }
+    const BlockEnd end = find_block_end(next_statement, current_line, BlockScan{block_role, nullptr, "No matching ENDIF"});
+    current_line = end.line;
+    next_statement = statement_end(end.statement);
 }
 
 void cmd_elseif() { cmd_else(); }

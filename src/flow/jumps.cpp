@@ -1,4 +1,4 @@
-// Jump targets and GOTO, and the positions a jump or a skip lands on.
+// Jump targets and GOTO.
 #include "core/engine.h"
 #include "core/program.h"
 #include "core/tokens.h"
@@ -14,14 +14,3 @@ uint8_t* find_jump_target(uint8_t* text) {
 }
 
 void cmd_goto() { next_statement = find_jump_target(statement_arguments); }
-
-uint8_t* statement_end(uint8_t* p) {
-    while (*p) ++p;
-    return p;
-}
-
-uint8_t* rest_of_line_skipped(uint8_t* p) {
-    p = statement_end(p);
-    while (p[1] != MARK_LINE_START && p[1] != 0) p = statement_end(p + 1);
-    return p[1] == MARK_LINE_START ? p + 1 : p;
-}

@@ -334,26 +334,23 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     return find_closing_bracket(args) + 1;
 }
 
+// Definitions do not nest: the body ends at the first END SUB, END FUNCTION
+// or definition met, and only the right END is a match.
+static BlockRole definition_role(uint8_t* p, const void*) {
+    const uint8_t c = *p;
+    const bool ends = c == codes.cmd_sub || c == codes.cmd_function || c == codes.cmd_end_sub || c == codes.cmd_end_function;
+    return ends ? BlockRole::ends : BlockRole::other;
+}
+
 // A definition met in the flow of the program is skipped with its body.
 void cmd_sub() {
-    bool is_sub = current_command_code == codes.cmd_sub;
-    static const uint8_t end_sub = command_code_of("End Sub");
-    static const uint8_t end_function = command_code_of("End Function");
-    uint8_t end_code = is_sub ? end_sub : end_function;
-    uint8_t other_end = is_sub ? end_function : end_sub;
-    uint8_t* line = current_line;
-    for (uint8_t* p = next_statement;;) {
-        p = find_next_command(p, &line, "No matching END declaration");
-        if (*p == end_code) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return;
-        }
-        if (*p == codes.cmd_sub || *p == codes.cmd_function || *p == other_end) {
-            current_line = line;
-            signal_error("No matching END declaration");
-        }
-    }
+    const bool is_sub = current_command_code == codes.cmd_sub;
+    const BlockEnd end = find_block_end(next_statement, current_line,
+                                        BlockScan{definition_role, nullptr, "No matching END declaration"});
+    current_line = end.line;
+    if (*end.statement != (is_sub ? codes.cmd_end_sub : codes.cmd_end_function))
+        signal_error("No matching END declaration");
+    next_statement = statement_end(end.statement);
 }
 
 void cmd_function() { cmd_sub(); }

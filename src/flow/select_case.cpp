@@ -91,18 +91,21 @@ bool case_matches(uint8_t* p, const Selector& sel) {
 
 // From a CASE reached by running into it, or a search that found nothing:
 // on to the END SELECT that closes this construct.
+BlockRole select_role(uint8_t* p, const void*) {
+    if (*p == codes.cmd_select_case) return BlockRole::opens;
+    return *p == codes.cmd_end_select ? BlockRole::closes : BlockRole::other;
+}
+
+// The search for the CASE that matches also stops at each CASE of its own.
+BlockRole case_role(uint8_t* p, const void* context) {
+    if (*p == codes.cmd_case || *p == codes.cmd_case_else) return BlockRole::branch;
+    return select_role(p, context);
+}
+
 void skip_to_end_select(uint8_t* from) {
-    int depth = 1;
-    uint8_t* line = current_line;
-    for (uint8_t* p = from;;) {
-        p = find_next_command(p, &line, "No matching END SELECT");
-        if (*p == codes.cmd_select_case) ++depth;
-        else if (*p == codes.cmd_end_select && --depth == 0) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return;
-        }
-    }
+    const BlockEnd end = find_block_end(from, current_line, BlockScan{select_role, nullptr, "No matching END SELECT"});
+    current_line = end.line;
+    next_statement = statement_end(end.statement);
 }
 
 }  // namespace
@@ -116,32 +119,22 @@ void cmd_select_case() {
     else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
     else sel.f = *static_cast<double*>(value);
 
-    int depth = 1;
-    uint8_t* line = current_line;
+    const BlockScan scan{case_role, nullptr, "No matching END SELECT"};
     uint8_t* saved_line = current_line;
-    for (uint8_t* p = next_statement;;) {
-        p = find_next_command(p, &line, "No matching END SELECT");
-        uint8_t code = *p;
-        if (code == codes.cmd_select_case) {
-            ++depth;
-        } else if (depth == 1 && code == codes.cmd_case) {
-            current_line = line;
-            if (case_matches(skip_spaces(p + 1), sel)) {
-                next_statement = statement_end(p);
-                return;
-            }
+    BlockEnd end{next_statement, current_line};
+    for (;;) {
+        end = find_block_end(end.statement, end.line, scan);
+        uint8_t* p = end.statement;
+        current_line = end.line;
+        if (*p == codes.cmd_case) {
+            if (case_matches(skip_spaces(p + 1), sel)) break;
             current_line = saved_line;
-        } else if (depth == 1 && code == codes.cmd_case_else) {
-            current_line = line;
-            expect_statement_end(p + 1);
-            next_statement = statement_end(p);
-            return;
-        } else if (code == codes.cmd_end_select && --depth == 0) {
-            current_line = line;
-            next_statement = statement_end(p);
-            return;
+            continue;
         }
+        if (*p == codes.cmd_case_else) expect_statement_end(p + 1);
+        break;
     }
+    next_statement = statement_end(end.statement);
 }
 
 void cmd_case() { skip_to_end_select(next_statement); }

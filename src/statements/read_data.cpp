@@ -90,7 +90,7 @@ void cmd_read() {
                                    v.max_length};
     }
 
-    static const uint8_t data_code = command_code_of("Data");
+    const uint8_t data_code = codes.cmd_data;
     uint8_t* reading_line = current_line;
     uint8_t* data_line = nullptr;
     int passed = 0;

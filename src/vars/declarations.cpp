@@ -276,8 +276,8 @@ void bind_static(const Declaration& d, int global) {
 enum class DeclarationKind { dim, local, static_ };
 
 DeclarationKind kind_of_command() {
-    static const uint8_t local = command_code_of("Local");
-    static const uint8_t static_ = command_code_of("Static");
+    const uint8_t local = codes.cmd_local;
+    const uint8_t static_ = codes.cmd_static;
     if (current_command_code == local) return DeclarationKind::local;
     if (current_command_code == static_) return DeclarationKind::static_;
     return DeclarationKind::dim;
