@@ -4,27 +4,45 @@
 #include "core/engine.h"
 #include "core/keywords.h"
 #include "memory/memory.h"
+#include "vars/variable_index.h"
 #include "vars/vars.h"
+
+namespace {
 
 // A reference borrows another variable's storage (a parameter, a STATIC's
 // visible name, a FUNCTION's string result), so only the owner frees it.
-static bool owns_storage(const VariableEntry& e) {
+bool owns_storage(const VariableEntry& e) {
     if (e.type & VAR_REFERENCE) return false;
     return (e.type & TYPE_STRING) || e.bounds[0] != 0;
 }
 
+void release_entry(int i) {
+    VariableEntry& e = VariableTable[i];
+    if (owns_storage(e)) heap_free(e.value.storage);
+    e.type = 0;
+    e.name[0] = 0;
+    e.bounds[0] = 0;
+    e.level = 0;
+    if (i == variable_count - 1) --variable_count;
+}
+
+}  // namespace
+
+// A call's release visits only the locals of its levels, in table order, so
+// the table shrinks from its end exactly as a scan of it would leave it.
 void release_variables(int level) {
-    for (int i = 0; i < variable_count; ++i) {
-        VariableEntry& e = VariableTable[i];
-        if (e.type == 0 || (level != 0 && e.level < level)) continue;
-        if (owns_storage(e)) heap_free(e.value.storage);
-        e.type = 0;
-        e.name[0] = 0;
-        e.bounds[0] = 0;
-        e.level = 0;
-        if (i == variable_count - 1) --variable_count;
+    if (level != 0) {
+        int slots[MAX_VARIABLES];
+        const int n = local_slots_from(level, slots);
+        for (int k = 0; k < n; ++k) {
+            const int i = slots[k];
+            if (i < variable_count && VariableTable[i].type != 0 && VariableTable[i].level >= level) release_entry(i);
+        }
+        return;
     }
-    if (level != 0) return;
+    for (int i = 0; i < variable_count; ++i)
+        if (VariableTable[i].type != 0) release_entry(i);
+    clear_variable_index();
     call_depth = 0;
     release_temp();
     variable_count = 0;

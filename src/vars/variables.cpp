@@ -1,9 +1,9 @@
 // The variable table and its one look-up routine.
 //
 // Every statement and the evaluator reach variables through locate_variable,
-// so the scalar path stays a plain scan: the name is read into a local
-// buffer, the used part of the table is walked comparing the first character
-// before the rest, and a float or integer scalar never touches the heap.
+// so the scalar path stays short: the name is read into a local buffer and
+// hashed on the way, only the entries of its index chain are compared, and a
+// float or integer scalar never touches the heap.
 #include <cstring>
 
 #include "core/engine.h"
@@ -14,6 +14,7 @@
 #include "expr/expr.h"
 #include "memory/memory.h"
 #include "vars/name_scan.h"
+#include "vars/variable_index.h"
 #include "vars/vars.h"
 
 VariableEntry VariableTable[MAX_VARIABLES];
@@ -43,6 +44,7 @@ constexpr int MAX_LOCAL_LEVEL = 255;
 struct Reference {
     char name[MAX_NAME_LENGTH + 1];
     int length;
+    unsigned hash;         // of the name, for the index
     uint8_t suffix;        // type of the suffix, 0 without one
     bool brackets;         // "(" followed the name
     bool whole_array;      // "()" accepted as the whole array
@@ -52,9 +54,8 @@ struct Reference {
 };
 
 struct SearchResult {
-    int match;      // entry of this level (or a global at level 0)
-    int global;     // a global of that name seen from inside a call
-    int free_slot;  // last free entry passed
+    int match;   // entry of this level (or a global at level 0)
+    int global;  // a global of that name seen from inside a call
 };
 
 uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c; }
@@ -63,12 +64,16 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
     p = skip_spaces(p);
     if (!is_name_start(*p)) signal_error("Variable name");
     int n = 0;
+    unsigned hash = 0;
     for (; is_name_char(*p); ++p) {
         if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
-        ref.name[n++] = static_cast<char>(to_capital(*p));
+        const uint8_t c = to_capital(*p);
+        ref.name[n++] = static_cast<char>(c);
+        hash = hash * 31 + c;
     }
     ref.name[n] = 0;
     ref.length = n;
+    ref.hash = hash;
     ref.suffix = suffix_type(*p);
     if (ref.suffix) ++p;
     return p;
@@ -139,28 +144,31 @@ bool same_name(const VariableEntry& e, const Reference& ref) {
     return ref.length == MAX_NAME_LENGTH || e.name[ref.length] == 0;
 }
 
-SearchResult search_table(const Reference& ref) {
-    SearchResult r{-1, -1, -1};
+// The highest free entry below the table's end, or -1: the slot a new
+// variable takes before the table grows.
+int last_free_slot() {
+    for (int i = variable_count - 1; i >= 0; --i)
+        if (VariableTable[i].type == 0) return i;
+    return -1;
+}
+
+// The first entry in table order of this name at `level`, or -1.
+int indexed_entry(const Reference& ref, int level) {
     const char first = ref.name[0];
-    for (int i = 0; i < variable_count; ++i) {
+    for (int i = bucket_head[index_bucket(ref.hash, level)] - 1; i >= 0 && i < variable_count;
+         i = next_in_bucket[i] - 1) {
         const VariableEntry& e = VariableTable[i];
-        if (e.type == 0) {
-            r.free_slot = i;
-            continue;
-        }
-        if (e.name[0] != first || !same_name(e, ref)) continue;
-        if (e.level == 0) {
-            if (call_depth == 0) {
-                r.match = i;
-                return r;
-            }
-            if (r.global < 0) r.global = i;
-        } else if (e.level == call_depth) {
-            r.match = i;
-            return r;
-        }
+        if (e.type != 0 && e.level == level && e.name[0] == first && same_name(e, ref)) return i;
     }
-    return r;
+    return -1;
+}
+
+// A local of the running call hides a global of the same name.
+SearchResult search_table(const Reference& ref) {
+    if (call_depth == 0) return {indexed_entry(ref, 0), -1};
+    const int local = indexed_entry(ref, call_depth);
+    if (local >= 0) return {local, -1};
+    return {-1, indexed_entry(ref, 0)};
 }
 
 int bound_count(const VariableEntry& e) {
@@ -205,7 +213,8 @@ uint8_t read_max_length(const Reference& ref) {
     return MAX_STRING_LENGTH;
 }
 
-int take_slot(int free_slot) {
+int take_slot() {
+    const int free_slot = last_free_slot();
     if (free_slot >= 0) return free_slot;
     check_variable_space((variable_count + 1) * VARIABLE_ENTRY_SIZE);
     if (variable_count >= MAX_VARIABLES) signal_error("Not enough memory");
@@ -259,7 +268,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 
     // The slot stays free until the storage is in hand, so a failed
     // allocation leaves no half-made variable behind.
-    int index = take_slot(search.free_slot);
+    int index = take_slot();
     uint8_t* storage = nullptr;
     if (owns_storage)
         storage = heap_alloc(storage_size(bounds, ref.count, (type & TYPE_STRING) ? max_length + 1u : 8u));
@@ -269,6 +278,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     std::memcpy(e.name, ref.name, ref.length);
     e.type = type;
     e.level = local ? static_cast<uint8_t>(call_depth) : 0;
+    index_entry(index, index_bucket(ref.hash, e.level), e.level);
     e.max_length = max_length;
     std::memcpy(e.bounds, bounds, sizeof bounds);
     found_variable = index;
