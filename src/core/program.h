@@ -34,6 +34,9 @@ struct ProgramLineSource {
     void* context;
 };
 void replace_program(ProgramLineSource source);
+// Changes with every change the store makes, so what is remembered about
+// the stored program (where a label is) can tell that it is out of date.
+extern unsigned program_generation;
 void append_program_line(const char* text);
 // Fills `out` (LISTING_TEXT_SIZE bytes) with the text of line n and returns
 // true; false with `out` empty when there is no line n.

@@ -49,6 +49,7 @@ void show_program_title() {
 
 void empty_program() {
     ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;
+    ++program_generation;
     ProgramFileName[0] = 0;
     ProgramFilePath[0] = 0;
     show_program_title();
@@ -99,11 +100,7 @@ static bool label_matches(const uint8_t* field, const uint8_t* name, int len) {
 }
 
 // A label stands at the start of a line, or of a statement after empty ones.
-uint8_t* locate_label(const uint8_t* text) {
-    text = skip_spaces(text);
-    int len = 0;
-    while (is_name_char(text[len])) ++len;
-    if (len > MAX_LABEL_LENGTH) signal_error("Label too long");
+static uint8_t* find_label_line(const uint8_t* text, int len) {
     for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; line = end_of_stored_line(line)) {
         uint8_t* q = line + 1;
         if (*q == MARK_LINE_NUMBER) q += 3;
@@ -120,4 +117,37 @@ uint8_t* locate_label(const uint8_t* text) {
         }
     }
     signal_error("Cannot find label");
+}
+
+// Labels found before, by the folded name, while the program is unchanged:
+// a loop's GOSUB would otherwise walk the program from its first line.
+namespace {
+struct LabelCacheEntry {
+    unsigned generation;
+    uint8_t length;  // 0: empty
+    uint8_t name[MAX_LABEL_LENGTH];
+    uint8_t* line;
+};
+constexpr unsigned LABEL_CACHE_SIZE = 64;
+LabelCacheEntry label_cache[LABEL_CACHE_SIZE];
+}  // namespace
+
+uint8_t* locate_label(const uint8_t* text) {
+    text = skip_spaces(text);
+    int len = 0;
+    unsigned hash = 0;
+    while (is_name_char(text[len])) hash = hash * 31 + FOLD_TABLE[text[len++]];
+    if (len > MAX_LABEL_LENGTH) signal_error("Label too long");
+    LabelCacheEntry& e = label_cache[hash % LABEL_CACHE_SIZE];
+    if (len > 0 && e.generation == program_generation && e.length == len) {
+        int i = 0;
+        while (i < len && e.name[i] == FOLD_TABLE[text[i]]) ++i;
+        if (i == len) return e.line;
+    }
+    uint8_t* line = find_label_line(text, len);
+    e.generation = program_generation;
+    e.length = static_cast<uint8_t>(len);
+    for (int i = 0; i < len; ++i) e.name[i] = FOLD_TABLE[text[i]];
+    e.line = line;
+    return line;
 }

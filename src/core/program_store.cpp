@@ -57,6 +57,7 @@ uint8_t* encode_and_append(const char* text, uint8_t* memory, uint8_t* end) {
 
 int replacing_line_number;
 const char* loading_file_name;
+unsigned program_generation;
 
 void replace_program(ProgramLineSource source) {
     save_tokens();
@@ -73,10 +74,12 @@ void replace_program(ProgramLineSource source) {
     replacing_line_number = 0;
     restore_tokens();
     std::memcpy(ProgramMemory, StagedProgram, static_cast<size_t>(end + 2 - StagedProgram));
+    ++program_generation;
 }
 
 void append_program_line(const char* text) {
     save_tokens();
+    ++program_generation;
     encode_and_append(text, ProgramMemory, program_end());
     restore_tokens();
 }
