@@ -33,7 +33,10 @@ void remember_program_file(const char* name) {
     } else {
         char cwd[PATH_MAX];
         if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
-        std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s/%s", cwd, name);
+        // A path cut short would name another file: keep the name as given.
+        const int n = std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s/%s", cwd, name);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof ProgramFilePath)
+            std::snprintf(ProgramFilePath, sizeof ProgramFilePath, "%s", name);
     }
     errno = 0;
 }
