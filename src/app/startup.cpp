@@ -2,6 +2,7 @@
 // QUIT returns to.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,14 +27,20 @@ static int prompt_sub_running;
 static void request_break() { break_requested = 1; }
 
 static void print_banner() {
-    console_put_string("DOS Zorvan Ver 5.05.02 Beta 3\r\n");
+    console_put_string(VERSION_LINE);
+    console_put_string("\r\n");
     console_put_string("A structured BASIC interpreter. To leave, type QUIT or press Ctrl-D.\r\n");
     console_put_string("\r\n");
 }
 
-static bool can_open(const char* name) {
+// A file the user named that cannot be opened is told on standard error.
+static bool can_open(const char* name, bool named_by_user) {
+    errno = 0;
     FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
+    if (!f) {
+        if (named_by_user) std::fprintf(stderr, "zorvan: cannot open %s: %s\n", name, std::strerror(errno));
+        return false;
+    }
     std::fclose(f);
     return true;
 }
@@ -47,7 +54,7 @@ static bool load_startup_program() {
     candidates[n++] = "AUTORUN.BAS";
     candidates[n++] = "C:\\AUTORUN.BAS";
     for (int i = 0; i < n; ++i) {
-        if (!can_open(candidates[i])) continue;
+        if (!can_open(candidates[i], process_argc > 1 && i == 0)) continue;
         load_program(candidates[i]);
         if (!program_is_empty()) return true;
     }
@@ -71,15 +78,19 @@ static void change_to_zvdir() {
     }
 }
 
-static void start_up() {
+// A script run (--run) leaves the screen and the title alone and shows no
+// banner.
+static void start_up(bool interactive) {
     install_hooks();
     ProgramMemory[0] = ProgramMemory[1] = ProgramMemory[2] = 0;  // the title is set below
     tab_width = 4;
     heap_init();
     console_refresh_size();
-    platform_set_title("Zorvan - Untitled");
-    platform_run_command("CLS");
-    print_banner();
+    if (interactive) {
+        platform_set_title("Zorvan - Untitled");
+        platform_run_command("CLS");
+        print_banner();
+    }
     error_trap_count = 0;
     prepare_keyword_tables();
     full_reset();
@@ -132,12 +143,52 @@ static void return_to_prompt() {
     TokenBuffer[0] = 0;
 }
 
+// The status a script run ends with: 1 after an error reported, 130 after
+// Ctrl-C, else 0 (END, QUIT, the last line, the end of input).
+static int script_status() {
+    if (quit_requested) return 0;
+    if (errors_reported > 0) return 1;
+    if (break_requested || console_break_key) return 130;
+    return 0;
+}
+
+// zorvan --run FILE [ARGS...]: the program runs once, with standard input
+// left to its INPUT, and the process ends when it stops.  The directory
+// stays the one the script was started from (no ZVDIR).
+static int run_script(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "zorvan: --run needs a program file (zorvan --help)\n");
+        return 2;
+    }
+    // ZV.CmdLine$ is FILE and ARGS: the "program name" it drops is argv[0].
+    argv[1] = argv[0];
+    set_command_line(argc - 1, argv + 1);
+    platform_init();
+    start_up(false);
+    char name[MAX_FILE_NAME];
+    std::snprintf(name, sizeof name, "%s", argv[2]);
+    add_default_extension(name, sizeof name);
+    if (!can_open(name, true)) return 1;
+    try {
+        load_program(name);
+        reset_run_state();
+        index_routines(true);
+        run_statements(ProgramMemory);
+    } catch (PromptUnwind&) {
+    } catch (StatementUnwind&) {
+    }
+    platform_exit(script_status());
+}
+
 int zorvan_main(int argc, char** argv) {
+    int status = handle_sole_option(argc, argv);
+    if (status >= 0) return status;
+    if (is_run_option(argc, argv)) return run_script(argc, argv);
     set_command_line(argc, argv);
     process_argc = argc;
     process_argv = argv;
     platform_init();
-    start_up();
+    start_up(true);
     bool loaded = false;
     try {
         loaded = load_startup_program();

@@ -13,6 +13,7 @@
 int32_t error_number;
 char error_message[MAX_ERROR_MESSAGE + 1];
 int32_t error_trap_count;
+int errors_reported;
 void (*error_line_reported)(uint8_t* line);
 
 static void print_number(int64_t n) {
@@ -82,6 +83,7 @@ void signal_error_with(const char* message, const ErrorArg* args, int count, boo
         print_template(message, args, count, literal);
         console_put_string("\r\n");
     }
+    ++errors_reported;
     throw PromptUnwind{};
 }
 

@@ -19,6 +19,8 @@ constexpr int MAX_ERROR_MESSAGE = 255;
 extern int32_t error_number;
 extern char error_message[MAX_ERROR_MESSAGE + 1];
 extern int32_t error_trap_count;  // 0 off, -1 IGNORE, n > 0 SKIP n
+// How many errors have been reported (printed and unwound to the prompt).
+extern int errors_reported;
 
 // One argument for a template placeholder: "$" text, "@" one character,
 // "%" a 64-bit integer.

@@ -10,6 +10,7 @@ The session runs in a fresh scratch directory.  Beside session.in:
                   naming a file of the repository (examples/primes.bas) is
                   passed as that file's full path
   session.status  the expected exit status (optional; default 0)
+  session.err     the expected standard error (optional; default nothing)
   session.env     environment settings, NAME=value one per line (optional);
                   they are made after the ZV* variables of the caller's
                   environment have been dropped, so ZVEDITOR can be given here
@@ -115,7 +116,7 @@ def main():
     if run.returncode != status:
         ok = False
         print(f"exit status {run.returncode}, expected {status}")
-    if run.stderr:
+    if run.stderr != read(base + ".err", b""):
         sys.stdout.write("stderr:\n" + run.stderr.decode("latin-1"))
         ok = False
     return 0 if ok else 1
