@@ -1,5 +1,6 @@
 // Disk files as a device of the file table: a buffered C stream per slot,
-// read and written byte for byte without any translation.
+// read and written byte for byte without any translation.  The interpreter
+// has one thread, so the byte transfers skip the stream's lock.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,15 +46,15 @@ void refuse_directory(std::FILE* stream) {
 int stream_read(FileSlot& slot) {
     turn_to(slot, READING);
     errno = 0;
-    int c = std::fgetc(slot.stream);
-    after_call(c == EOF && std::ferror(slot.stream));
+    int c = getc_unlocked(slot.stream);
+    after_call(c == EOF && ferror_unlocked(slot.stream));
     return c == EOF ? 255 : c;
 }
 
 void stream_write(FileSlot& slot, uint8_t c) {
     turn_to(slot, WRITING);
     errno = 0;
-    if (std::fputc(c, slot.stream) == EOF) {
+    if (putc_unlocked(c, slot.stream) == EOF) {
         // A byte that was not stored is an error even without a number.
         check_io_error();
         raise_io_error(EINVAL);
@@ -66,9 +67,9 @@ void stream_write(FileSlot& slot, uint8_t c) {
 int stream_eof(FileSlot& slot) {
     turn_to(slot, READING);
     errno = 0;
-    int c = std::fgetc(slot.stream);
-    if (after_call(c == EOF && std::ferror(slot.stream)) != 0) return 0;
-    bool at_end = std::feof(slot.stream) != 0;
+    int c = getc_unlocked(slot.stream);
+    if (after_call(c == EOF && ferror_unlocked(slot.stream)) != 0) return 0;
+    bool at_end = feof_unlocked(slot.stream) != 0;
     if (c != EOF) after_call(std::ungetc(c, slot.stream) == EOF);
     return at_end ? -1 : 0;
 }
