@@ -215,14 +215,15 @@ TEST_F(SerialPortTest, AReadWaitsForItsByteAndEndsOnCtrlC) {
     EXPECT_GE(milliseconds_since(start), 80);
     device.join();
 
-    // Ctrl-C wakes the wait at once, not at its next look at the flag.
+    // Ctrl-C wakes the wait at once, not at its next look at the flag
+    // (every quarter of a second).
     std::thread user([] {
-        usleep(100 * 1000);
+        usleep(20 * 1000);
         kill(getpid(), SIGINT);
     });
     start = Clock::now();
     EXPECT_THROW(file_read_char(1), PromptUnwind);
-    EXPECT_LT(milliseconds_since(start), 240);
+    EXPECT_LT(milliseconds_since(start), 200);
     user.join();
     break_requested = 0;
     // The port is still open and works.
