@@ -437,6 +437,33 @@ std::string shown(const std::string& text) {
     return out;
 }
 
+enum class Trip { kept, too_long, failed };
+
+// Stores a typed line, lists it, stores the listing and lists that again.
+// The two stored forms must be the same program, the second listing the same
+// text as the first, and a stored form with nothing to normalise must come
+// back byte for byte.  On a failure `report` says what happened.
+Trip round_trip(const std::string& source, std::string* report) {
+    const Bytes first = stored_text(source);
+    const std::string text = listing_of(first);
+    if (text.size() > LONGEST_READABLE_LINE) return Trip::too_long;
+    const Bytes second = stored_text(text);
+    const std::string again = listing_of(second);
+    const bool same_program = canonical(first) == canonical(second);
+    const bool settled = again == text;
+    const bool exact_when_canonical = canonical(first) != first || second == first;
+    if (same_program && settled && exact_when_canonical) return Trip::kept;
+    *report = "option case " + std::to_string(option_case) + "\n" +
+              "  typed:   [" + shown(source) + "]\n" +
+              "  listed:  [" + shown(text) + "]\n" +
+              "  relisted:[" + shown(again) + "]\n" +
+              "  stored:  " + hex_of(first) + "\n" +
+              "  again:   " + hex_of(second) + "\n" +
+              (same_program ? "" : "  the program changed\n") + (settled ? "" : "  the listing is not settled\n") +
+              (exact_when_canonical ? "" : "  a settled line changed its bytes\n");
+    return Trip::failed;
+}
+
 class RoundTripProperty : public TokenTest {
 protected:
     void TearDown() override { option_case = CASE_AS_TABLE; }
@@ -451,32 +478,47 @@ TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
     for (long n = 0; n < lines && failures < 5; ++n) {
         const std::string source = generate.line();
         option_case = static_cast<int>(case_choice() % 3);
-        const Bytes first = stored_text(source);
-        const std::string text = listing_of(first);
-        if (text.size() > LONGEST_READABLE_LINE) {
+        std::string report;
+        const Trip trip = round_trip(source, &report);
+        if (trip == Trip::too_long) {
             ++too_long;  // longer than a line the tokeniser reads
             continue;
         }
-        const Bytes second = stored_text(text);
-        const std::string again = listing_of(second);
         ++checked;
-        const bool same_program = canonical(first) == canonical(second);
-        const bool settled = again == text;
-        const bool exact_when_canonical = canonical(first) != first || second == first;
-        if (same_program && settled && exact_when_canonical) continue;
-        ++failures;
-        ADD_FAILURE() << "seed " << seed << ", line " << n << " (option case " << option_case << ")\n"
-                      << "  typed:   [" << shown(source) << "]\n"
-                      << "  listed:  [" << shown(text) << "]\n"
-                      << "  relisted:[" << shown(again) << "]\n"
-                      << "  stored:  " << hex_of(first) << "\n"
-                      << "  again:   " << hex_of(second) << "\n"
-                      << (same_program ? "" : "  the program changed\n") << (settled ? "" : "  the listing is not settled\n")
-                      << (exact_when_canonical ? "" : "  a settled line changed its bytes\n");
+        if (trip == Trip::failed) {
+            ++failures;
+            ADD_FAILURE() << "seed " << seed << ", line " << n << ", " << report;
+        }
     }
     // Most generated lines list within the typed-line limit; the rest are
     // lines of PRINT shorthands and the like, which only grow.
     EXPECT_GT(checked, (lines - failures) * 8 / 10) << "seed " << seed << ": " << too_long << " listings longer than a line";
+}
+
+// Every run of up to three pieces that meet awkwardly: keywords that end or
+// begin like names, the PRINT shorthand, colons, quotes, digits after a
+// line number, an exponent letter, a label, 31 spaces before a bracket.
+TEST_F(RoundTripProperty, EveryShortRunOfAwkwardPieces) {
+    static const char* const pieces[] = {
+        "?", ":", " ", "LET", "THEN", "ELSE", "A", "=", "1", "0", "(", ")", "\"", "'", "REM", "IF", "PRINT",
+        "TO", "E", ".", "x:", "END", "PI", "$", "-", "&H", "12345678", "\t", "ABS", "DATA", "TIMER",
+        "                               ",  // 31 spaces
+    };
+    const size_t count = std::size(pieces);
+    long failures = 0;
+    for (size_t a = 0; a < count; ++a)
+        for (size_t b = 0; b <= count; ++b)
+            for (size_t c = 0; c <= count && failures < 5; ++c) {
+                // count stands for no piece, so shorter runs come too
+                std::string source = pieces[a];
+                if (b < count) source += pieces[b];
+                if (b < count && c < count) source += pieces[c];
+                std::string report;
+                if (round_trip(source, &report) == Trip::failed) {
+                    ++failures;
+                    ADD_FAILURE() << report;
+                }
+            }
 }
 
 }  // namespace
