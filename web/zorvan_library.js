@@ -58,6 +58,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // fsync (SEEK makes the data written so far reach the disk): the file
+  // systems here are in memory, so it starts the write-back to IndexedDB
+  // and does not wait for it.
+  fd_sync: function (fd) {
+    Module.zv.filesChanged();
+    return 0;
+  },
+
   zv_now: function () {
     return performance.now();
   },

@@ -89,6 +89,10 @@ Module['zv'] = (function () {
       return Module['term'] ? Module['term'].rows : 25;
     },
 
+    filesChanged: function () {
+      zvSyncFiles();
+    },
+
     ended: function (status) {
       if (Module['onSessionEnded']) zv.afterTurn(function () { Module['onSessionEnded'](status); });
     },

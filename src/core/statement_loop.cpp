@@ -76,35 +76,39 @@ static void dispatch(uint8_t* statement) {
     }
 }
 
-// Runs one statement under the statement recovery point: a trapped error
-// resumes after it with call_depth as it was when the statement began.
-static void execute(uint8_t* statement) {
-    int depth = call_depth;
-    int frames = *statement_hooks.call_mark;
-    uint8_t* line = current_line;
-    try {
-        dispatch(statement);
-    } catch (StatementUnwind&) {
-        // Calls set up by the failed statement are abandoned with it, and a
-        // line it was reading from (DATA, a CASE) is no longer the current one.
-        statement_hooks.abandon_calls(frames, depth);
-        call_depth = depth;
-        current_line = line;
-        statement_hooks.release_temps();
-    } catch (RestartUnwind&) {
-        // A program started inside a FUNCTION body runs from this loop once
-        // the loops of every FUNCTION body have been left.
-        if (statement_hooks.in_function_body()) throw;
-        next_statement = ProgramMemory;
-    }
+// What a trapped error needs to resume after the statement it stopped: the
+// call level and line as they were when the statement began.
+namespace {
+struct StatementStart {
+    int depth;
+    int frames;
+    uint8_t* line;
+    bool dispatching;
+};
+}  // namespace
+
+// After every statement, whether it ended normally or by a trapped error.
+static void finish_statement() {
     if (error_trap_count > 0) --error_trap_count;
     if (*statement_hooks.temps_held) statement_hooks.release_temps();
     if (platform_is_terminal() && out_pending()) out_flush();
     check_break();
 }
 
-void run_statements(uint8_t* p) {
-    p = skip_spaces(p);
+static void execute(uint8_t* statement, StatementStart& start) {
+    start.depth = call_depth;
+    start.frames = *statement_hooks.call_mark;
+    start.line = current_line;
+    start.dispatching = true;
+    dispatch(statement);
+    start.dispatching = false;
+    finish_statement();
+}
+
+// The statements from `p` on, until the end of the program or typed line.
+// Kept out of line, so that its calls are not inside run_statements' try
+// block, where each would go through JavaScript in the browser build.
+__attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
     for (;;) {
         if (*p == 0) ++p;
         if (*p == MARK_LINE_START) enter_line(p++);
@@ -116,9 +120,41 @@ void run_statements(uint8_t* p) {
             statement_arguments = skip_spaces(after_code);
             next_statement = after_code;
             while (*next_statement) ++next_statement;
-            if (*p != '\'') execute(p);
+            if (*p != '\'') execute(p, start);
             p = next_statement;
         }
+        if (p[0] == 0 && p[1] == 0) return;
+    }
+}
+
+// The statement recovery point: a trapped error resumes after the statement
+// it stopped, with call_depth as it was when that statement began.  The
+// recovery point is set up once per loop, not per statement: entering a try
+// block costs a call through JavaScript in the browser build.
+void run_statements(uint8_t* p) {
+    StatementStart start{};
+    p = skip_spaces(p);
+    for (;;) {
+        try {
+            run_from(p, start);
+            return;
+        } catch (StatementUnwind&) {
+            if (!start.dispatching) throw;
+            // Calls set up by the failed statement are abandoned with it, and a
+            // line it was reading from (DATA, a CASE) is no longer the current one.
+            statement_hooks.abandon_calls(start.frames, start.depth);
+            call_depth = start.depth;
+            current_line = start.line;
+            statement_hooks.release_temps();
+        } catch (RestartUnwind&) {
+            // A program started inside a FUNCTION body runs from this loop once
+            // the loops of every FUNCTION body have been left.
+            if (!start.dispatching || statement_hooks.in_function_body()) throw;
+            next_statement = ProgramMemory;
+        }
+        start.dispatching = false;
+        finish_statement();
+        p = next_statement;
         if (p[0] == 0 && p[1] == 0) return;
     }
 }

@@ -8,6 +8,10 @@ namespace {
 // responsive and Ctrl-C is seen within a fraction of a second.
 constexpr double TURN_INTERVAL_MS = 20;
 double last_turn_ms;
+// Reading the page's clock costs more than a short statement, so the clock
+// is read at every 64th break check: a few microseconds apart.
+constexpr int CHECKS_PER_READING = 64;
+int checks_left = CHECKS_PER_READING;
 }  // namespace
 
 int64_t platform_milliseconds() { return static_cast<int64_t>(zv_now()); }
@@ -21,6 +25,8 @@ void platform_sleep_ms(int ms) {
 }
 
 void platform_give_turn() {
+    if (--checks_left > 0) return;
+    checks_left = CHECKS_PER_READING;
     double now = zv_now();
     if (now - last_turn_ms < TURN_INTERVAL_MS) return;
     out_flush();
