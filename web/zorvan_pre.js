@@ -122,35 +122,40 @@ Module['zvReadFile'] = function (name) {
 
 // --- Files ---------------------------------------------------------------
 
-var zvSync = { running: false, again: false, waiting: [] };
+var zvSync = { busy: false, again: false, waiting: [] };
 
-// Writes the working directory back to IndexedDB.  A change made while a
-// write is under way is followed by one more write.
+// Writes the working directory back to IndexedDB.  The write starts once
+// the interpreter waits (so a file written and renamed in one go is seen
+// renamed), and a change made while a write is under way is followed by one
+// more write; a write that failed because the files changed under it is
+// simply repeated.
 function zvSyncFiles() {
-  if (zvSync.running) {
+  if (zvSync.busy) {
     zvSync.again = true;
     return;
   }
-  zvSync.running = true;
-  FS.syncfs(false, function (err) {
-    zvSync.running = false;
-    if (err) console.error('Zorvan: files not stored', err);
-    if (zvSync.again) {
-      zvSync.again = false;
-      zvSyncFiles();
-      return;
-    }
-    var w = zvSync.waiting;
-    zvSync.waiting = [];
-    w.forEach(function (f) { f(); });
-    if (Module['onSynced']) Module['onSynced']();
-  });
+  zvSync.busy = true;
+  setTimeout(function write() {
+    FS.syncfs(false, function (err) {
+      if (zvSync.again) {
+        zvSync.again = false;
+        setTimeout(write, 0);
+        return;
+      }
+      zvSync.busy = false;
+      if (err) console.error('Zorvan: files not stored', err);
+      var w = zvSync.waiting;
+      zvSync.waiting = [];
+      w.forEach(function (f) { f(); });
+      if (Module['onSynced']) Module['onSynced']();
+    });
+  }, 0);
 }
 
 // Resolves once every change so far is in IndexedDB.
 Module['zvFilesStored'] = function () {
   return new Promise(function (resolve) {
-    if (!zvSync.running && !zvSync.again) return resolve();
+    if (!zvSync.busy) return resolve();
     zvSync.waiting.push(resolve);
   });
 };

@@ -171,6 +171,7 @@ int open_device(const char* port_name) {
     device_path(port_name, path, sizeof path);
     if (path[0] == 0) raise_system_error("Cannot open port: $", ENOENT);
     int fd = port_open(path);
+    if (fd == PORT_NOT_AVAILABLE) not_built_yet();
     if (fd < 0) raise_system_error("Cannot open port: $", -fd);
     int err = already_held(fd) ? EBUSY : -port_claim(fd);
     if (err != 0) {

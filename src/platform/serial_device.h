@@ -26,7 +26,9 @@ struct PortSettings {
 };
 
 // Opens a terminal device for reading and writing, never as the controlling
-// terminal.  Returns the descriptor.
+// terminal.  Returns the descriptor, or PORT_NOT_AVAILABLE where the host has
+// no serial devices at all (the browser).
+constexpr int PORT_NOT_AVAILABLE = -0x10000;
 int port_open(const char* path);
 // Claims an open device exclusively (TIOCEXCL): no further open succeeds
 // until port_close gives the claim up.
