@@ -437,14 +437,52 @@ std::string shown(const std::string& text) {
     return out;
 }
 
+// Which keywords a stored line holds: command codes where a statement
+// starts, token codes elsewhere.
+struct KeywordsSeen {
+    bool command[COMMAND_ROWS] = {};
+    bool token[TOKEN_ROWS] = {};
+
+    void note(const Bytes& stored) {
+        size_t i = (!stored.empty() && stored[0] == MARK_LINE_START) ? 1 : 0;
+        if (i < stored.size() && stored[i] == MARK_LINE_NUMBER) i += 3;
+        bool statement_start = true;
+        for (; i < stored.size(); ++i) {
+            const uint8_t b = stored[i];
+            if (b == MARK_LABEL) {
+                i += 1 + stored[i + 1];
+            } else if (b == 0) {
+                statement_start = true;
+            } else if (b >= TOKEN_BASE && statement_start) {
+                if (command_row(b)) command[b - TOKEN_BASE] = true;
+                statement_start = false;
+            } else if (b >= TOKEN_BASE) {
+                if (token_row(b)) token[b - TOKEN_BASE] = true;
+                statement_start = b == codes.then_ || b == codes.else_;
+            } else if (b != ' ') {
+                statement_start = false;
+            }
+        }
+    }
+    std::string missing() const {
+        std::string names;
+        for (int row = 0; row < COMMAND_ROWS; ++row)
+            if (!command[row]) names += std::string(" [") + CommandTable[row].name + "]";
+        for (int row = 0; row < TOKEN_ROWS; ++row)
+            if (!token[row]) names += std::string(" (") + TokenTable[row].name + ")";
+        return names;
+    }
+};
+
 enum class Trip { kept, too_long, failed };
 
 // Stores a typed line, lists it, stores the listing and lists that again.
 // The two stored forms must be the same program, the second listing the same
 // text as the first, and a stored form with nothing to normalise must come
 // back byte for byte.  On a failure `report` says what happened.
-Trip round_trip(const std::string& source, std::string* report) {
+Trip round_trip(const std::string& source, std::string* report, KeywordsSeen* seen = nullptr) {
     const Bytes first = stored_text(source);
+    if (seen) seen->note(first);
     const std::string text = listing_of(first);
     if (text.size() > LONGEST_READABLE_LINE) return Trip::too_long;
     const Bytes second = stored_text(text);
@@ -475,11 +513,12 @@ TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
     LineGenerator generate(seed);
     std::mt19937_64 case_choice(seed ^ 0x5A5A);
     long checked = 0, too_long = 0, failures = 0;
+    KeywordsSeen seen;
     for (long n = 0; n < lines && failures < 5; ++n) {
         const std::string source = generate.line();
         option_case = static_cast<int>(case_choice() % 3);
         std::string report;
-        const Trip trip = round_trip(source, &report);
+        const Trip trip = round_trip(source, &report, &seen);
         if (trip == Trip::too_long) {
             ++too_long;  // longer than a line the tokeniser reads
             continue;
@@ -493,6 +532,10 @@ TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
     // Most generated lines list within the typed-line limit; the rest are
     // lines of PRINT shorthands and the like, which only grow.
     EXPECT_GT(checked, (lines - failures) * 8 / 10) << "seed " << seed << ": " << too_long << " listings longer than a line";
+    // and every keyword of both tables was among them, as the tokeniser read it.
+    if (lines >= DEFAULT_LINES) {
+        EXPECT_EQ(seen.missing(), "") << "seed " << seed << ": keywords never generated";
+    }
 }
 
 // Every run of up to three pieces that meet awkwardly: keywords that end or
