@@ -118,8 +118,10 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
         if (*p != 0) {
             uint8_t* after_code = p + 1;
             statement_arguments = skip_spaces(after_code);
-            next_statement = after_code;
-            while (*next_statement) ++next_statement;
+            // Scanned in a local: a byte store could alias the global.
+            uint8_t* end = after_code;
+            while (*end) ++end;
+            next_statement = end;
             if (*p != '\'') execute(p, start);
             p = next_statement;
         }
