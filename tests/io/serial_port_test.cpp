@@ -393,4 +393,20 @@ TEST_F(SerialPortTest, APortIsHeldExclusivelyUntilClosedOrReset) {
     set("OPEN \"COM1\" AS #1");
 }
 
+TEST_F(SerialPortTest, ADeviceThatHasGoneIsReportedNotWaitedFor) {
+    set("OPEN \"COM1\" AS #1");
+    close(one_.master);
+    one_.master = -1;
+    auto start = Clock::now();
+    EXPECT_EQ(message("PRINT EOF(1)"), "Reading port: Input/output error");
+    EXPECT_EQ(message("A$ = INPUT$(5, #1)"), "Reading port: Input/output error");
+    EXPECT_EQ(message("LINE INPUT #1, A$"), "Reading port: Input/output error");
+    EXPECT_EQ(message("PRINT #1, \"lost\""), "Writing to port: Input/output error");
+    // The read that would wait for a byte.
+    EXPECT_THROW(file_read_char(1), StatementUnwind);
+    EXPECT_STREQ(error_message, "Reading port: $");
+    EXPECT_LT(milliseconds_since(start), 1000);
+    set("CLOSE #1");
+}
+
 }  // namespace
