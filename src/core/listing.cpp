@@ -14,8 +14,10 @@ namespace {
 
 // A LET is written only where the tokeniser would not put it back by itself,
 // which depends on the text after it: the listing notes where each LET
-// stood and decides when the whole line has been written.
-constexpr int MAX_PENDING_LETS = 64;
+// stood and decides when the whole line has been written.  Such a LET is
+// followed by a name and, unless it is the last, by a separator: the buffer
+// holds no more than one for every two characters.
+constexpr int MAX_PENDING_LETS = static_cast<int>(LISTING_TEXT_SIZE / 2);
 
 struct Writer {
     char* start;
@@ -26,7 +28,7 @@ struct Writer {
     // The last word written was a keyword that a following letter or digit
     // would run into (ThenPrint is a name).
     bool word_open = false;
-    char* lets[MAX_PENDING_LETS] = {};
+    uint16_t lets[MAX_PENDING_LETS] = {};  // offsets from start
     int let_count = 0;
 
     void put(char c) {
@@ -100,7 +102,7 @@ void note_let(Writer& w, const uint8_t* after) {
         put_command(w, codes.cmd_let);
         return;
     }
-    w.lets[w.let_count++] = w.out;
+    w.lets[w.let_count++] = static_cast<uint16_t>(w.out - w.start);
     w.content_end = w.out;
 }
 
@@ -112,7 +114,7 @@ void write_needed_lets(Writer& w) {
     for (const char* c = row->name; *c; ++c) let[n++] = cased(*c);
     let[n++] = ' ';
     while (w.let_count > 0) {
-        char* at = w.lets[--w.let_count];
+        char* at = w.start + w.lets[--w.let_count];
         if (!implies_let(reinterpret_cast<const uint8_t*>(at))) w.insert(at, let, n);
     }
 }

@@ -102,6 +102,13 @@ TEST_F(Listing, LongestListingFitsItsBuffer) {
     EXPECT_LT(text.size(), LISTING_TEXT_SIZE);
 }
 
+// As many implied LETs as a line can hold are all left out.
+TEST_F(Listing, EveryImpliedLetOfALongLineIsLeftOut) {
+    std::string source = "A=";
+    while (source.size() + 3 <= 255) source += ":A=";
+    EXPECT_EQ(listed(source), source);
+}
+
 // A small program stored as the loader stores it.  Line numbers 257, 513, 1
 // and 256 put 0x00, 0x01 and 0x02 bytes inside the header and the one-letter
 // label has a length byte of 0x01, so only a walk that steps over these
