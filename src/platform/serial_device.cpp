@@ -60,32 +60,6 @@ bool set_parity(termios& t, char parity) {
 
 constexpr tcflag_t DATA_SIZES[] = {CS5, CS6, CS7, CS8};
 
-// Everything the termios record can carry; false for what it cannot.
-bool settings_to_termios(const PortSettings& s, termios& t) {
-    if (s.baud != 0) {
-        speed_t code;
-        if (!speed_code(s.baud, &code) || cfsetispeed(&t, code) != 0 || cfsetospeed(&t, code) != 0) return false;
-    }
-    if (s.parity != 0 && !set_parity(t, s.parity)) return false;
-    if (s.data_bits != 0) {
-        if (s.data_bits < 5 || s.data_bits > 8) return false;
-        t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | DATA_SIZES[s.data_bits - 5];
-    }
-    if (s.stop_halves == 3) return false;  // 1.5 stop bits: no termios form
-    if (s.stop_halves != 0) set_bits(t.c_cflag, CSTOPB, s.stop_halves == 4);
-    if (s.xon != SWITCH_KEEP) {
-        set_bits(t.c_iflag, IXON | IXOFF, s.xon == SWITCH_ON);
-        t.c_cc[VSTART] = 0x11;
-        t.c_cc[VSTOP] = 0x13;
-    }
-    // No DSR handshake and no DTR handshake exist here.
-    if (s.dsr_flow == SWITCH_ON || s.dsr_sense == SWITCH_ON || s.dtr == SWITCH_HANDSHAKE) return false;
-    // One flag covers RTS/CTS in both directions.
-    if (s.cts_flow == SWITCH_ON || s.rts == SWITCH_HANDSHAKE) t.c_cflag |= CRTSCTS;
-    else if (s.cts_flow == SWITCH_OFF || s.rts != SWITCH_KEEP) t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
-    return true;
-}
-
 // Sets or clears a modem line; a device without modem lines (a
 // pseudo-terminal) has nothing to set, which is not an error.
 int set_line(int fd, int line, PortSwitch state) {
@@ -127,6 +101,31 @@ ptrdiff_t read_now(int fd, uint8_t* buffer, size_t size) {
 }
 
 }  // namespace
+
+bool settings_to_termios(const PortSettings& s, termios& t) {
+    if (s.baud != 0) {
+        speed_t code;
+        if (!speed_code(s.baud, &code) || cfsetispeed(&t, code) != 0 || cfsetospeed(&t, code) != 0) return false;
+    }
+    if (s.parity != 0 && !set_parity(t, s.parity)) return false;
+    if (s.data_bits != 0) {
+        if (s.data_bits < 5 || s.data_bits > 8) return false;
+        t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | DATA_SIZES[s.data_bits - 5];
+    }
+    if (s.stop_halves == 3) return false;  // 1.5 stop bits: no termios form
+    if (s.stop_halves != 0) set_bits(t.c_cflag, CSTOPB, s.stop_halves == 4);
+    if (s.xon != SWITCH_KEEP) {
+        set_bits(t.c_iflag, IXON | IXOFF, s.xon == SWITCH_ON);
+        t.c_cc[VSTART] = 0x11;
+        t.c_cc[VSTOP] = 0x13;
+    }
+    // No DSR handshake and no DTR handshake exist here.
+    if (s.dsr_flow == SWITCH_ON || s.dsr_sense == SWITCH_ON || s.dtr == SWITCH_HANDSHAKE) return false;
+    // One flag covers RTS/CTS in both directions.
+    if (s.cts_flow == SWITCH_ON || s.rts == SWITCH_HANDSHAKE) t.c_cflag |= CRTSCTS;
+    else if (s.cts_flow == SWITCH_OFF || s.rts != SWITCH_KEEP) t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+    return true;
+}
 
 int port_open(const char* path) {
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

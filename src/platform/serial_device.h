@@ -41,6 +41,10 @@ bool port_same_device(int fd, int other);
 // no parity, reads that never block; speed, stop bits and the hardware
 // handshake stay as they were.
 int port_make_raw(int fd);
+// The settings written into a termios record (only the fields they name);
+// false for what it cannot carry.  port_apply_settings uses it.
+struct termios;
+bool settings_to_termios(const PortSettings& settings, termios& t);
 // Applies the settings; 0 or a negative errno (EINVAL for a value the port
 // cannot take: 1.5 stop bits, DSR flow, DTR handshake, an unknown speed).
 int port_apply_settings(int fd, const PortSettings& settings);
