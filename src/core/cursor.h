@@ -41,11 +41,6 @@ enum class BlockRole : uint8_t {
     branch,  // ends the scan when met at the block's own depth (ELSE, CASE)
     ends,    // ends the scan wherever it is met
 };
-struct BlockScan {
-    BlockRole (*role)(uint8_t* statement, const void* context);  // statement: its command code
-    const void* context;
-    const char* message;  // raised when the program ends first
-};
 // The statement (at its command code) that ended the scan, and the line that
 // holds it.
 struct BlockEnd {
@@ -53,5 +48,25 @@ struct BlockEnd {
     uint8_t* line;
 };
 // Scans forward from `from`, inside a block whose line is `line`, to the
-// statement that ends it.  A scan can be resumed from a branch it stopped at.
-BlockEnd find_block_end(uint8_t* from, uint8_t* line, const BlockScan& scan);
+// statement that ends it; `role(statement)` gives each statement's BlockRole
+// (the statement at its command code) and `message` is raised when the
+// program ends first.  A scan can be resumed from a branch it stopped at.
+// Inline, so that the role test of each kind of block compiles into the walk.
+template <typename Role>
+BlockEnd find_block_end(uint8_t* from, uint8_t* line, Role role, const char* message) {
+    int depth = 1;
+    for (uint8_t* p = from;;) {
+        p = find_next_command(p, &line, message);
+        switch (role(p)) {
+            case BlockRole::other: break;
+            case BlockRole::opens: ++depth; break;
+            case BlockRole::closes:
+                if (--depth == 0) return {p, line};
+                break;
+            case BlockRole::branch:
+                if (depth == 1) return {p, line};
+                break;
+            case BlockRole::ends: return {p, line};
+        }
+    }
+}

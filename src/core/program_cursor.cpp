@@ -53,21 +53,3 @@ uint8_t* rest_of_line_skipped(uint8_t* p) {
     while (p[1] != MARK_LINE_START && p[1] != 0) p = statement_end(p + 1);
     return p[1] == MARK_LINE_START ? p + 1 : p;
 }
-
-BlockEnd find_block_end(uint8_t* from, uint8_t* line, const BlockScan& scan) {
-    int depth = 1;
-    for (uint8_t* p = from;;) {
-        p = find_next_command(p, &line, scan.message);
-        switch (scan.role(p, scan.context)) {
-            case BlockRole::other: break;
-            case BlockRole::opens: ++depth; break;
-            case BlockRole::closes:
-                if (--depth == 0) return {p, line};
-                break;
-            case BlockRole::branch:
-                if (depth == 1) return {p, line};
-                break;
-            case BlockRole::ends: return {p, line};
-        }
-    }
-}

@@ -16,16 +16,16 @@ void remove_do_record(int index) {
 }
 
 // Each kind counts only its own opening and closing statements.
-BlockRole do_role(uint8_t* p, const void*) {
+BlockRole do_role(const uint8_t* p) {
     return *p == codes.cmd_do ? BlockRole::opens : *p == codes.cmd_loop ? BlockRole::closes : BlockRole::other;
 }
-BlockRole while_role(uint8_t* p, const void*) {
+BlockRole while_role(const uint8_t* p) {
     return *p == codes.cmd_while ? BlockRole::opens : *p == codes.cmd_wend ? BlockRole::closes : BlockRole::other;
 }
 
 uint8_t* find_close(uint8_t* from, bool is_while) {
-    const BlockScan scan{is_while ? while_role : do_role, nullptr, "No matching LOOP"};
-    return find_block_end(from, current_line, scan).statement;
+    if (is_while) return find_block_end(from, current_line, while_role, "No matching LOOP").statement;
+    return find_block_end(from, current_line, do_role, "No matching LOOP").statement;
 }
 
 bool test_holds(uint8_t* text) { return get_float(text) != 0; }

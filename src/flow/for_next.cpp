@@ -28,23 +28,14 @@ bool names_variable(const uint8_t* text, const uint8_t* name, size_t len) {
     return false;
 }
 
-// The loop variable's name as it stands in the FOR statement.
-struct LoopName {
-    const uint8_t* name;
-    size_t len;
-};
-
 // A NEXT that names the loop's variable closes it whatever the nesting.
-BlockRole for_role(uint8_t* p, const void* context) {
-    const auto* loop = static_cast<const LoopName*>(context);
-    if (*p == codes.cmd_for) return BlockRole::opens;
-    if (*p != codes.cmd_next) return BlockRole::other;
-    return names_variable(p + 1, loop->name, loop->len) ? BlockRole::ends : BlockRole::closes;
-}
-
 uint8_t* find_matching_next(uint8_t* from, const uint8_t* name, size_t len) {
-    const LoopName loop{name, len};
-    return find_block_end(from, current_line, BlockScan{for_role, &loop, "No matching NEXT"}).statement;
+    auto role = [name, len](const uint8_t* p) {
+        if (*p == codes.cmd_for) return BlockRole::opens;
+        if (*p != codes.cmd_next) return BlockRole::other;
+        return names_variable(p + 1, name, len) ? BlockRole::ends : BlockRole::closes;
+    };
+    return find_block_end(from, current_line, role, "No matching NEXT").statement;
 }
 
 // The loop is over when the variable has passed the limit in the step's direction.

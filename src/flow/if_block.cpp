@@ -59,22 +59,22 @@ void run_then_part(uint8_t* text) {
 }
 
 // A block IF nests; a one-line IF does not.
-BlockRole block_role(uint8_t* p, const void*) {
+BlockRole block_role(uint8_t* p) {
     if (*p == codes.cmd_if) return opens_block(p) ? BlockRole::opens : BlockRole::other;
     return is_end_if(*p) ? BlockRole::closes : BlockRole::other;
 }
 
 // A false branch also ends at its block's own ELSE and ELSEIF.
-BlockRole false_block_role(uint8_t* p, const void* context) {
+BlockRole false_block_role(uint8_t* p) {
     if (*p == codes.cmd_else || is_else_if(*p)) return BlockRole::branch;
-    return block_role(p, context);
+    return block_role(p);
 }
 
 // Scans for the ELSE, ELSEIF or ENDIF that ends a false block.  Returns the
 // ELSEIF command code to be tested next, or null when execution continues
 // after an ELSE or ENDIF (next_statement and current_line already set).
 uint8_t* skip_false_block(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, current_line, BlockScan{false_block_role, nullptr, "No matching ENDIF"});
+    const BlockEnd end = find_block_end(from, current_line, false_block_role, "No matching ENDIF");
     current_line = end.line;
     if (is_else_if(*end.statement)) return end.statement;
     next_statement = statement_end(end.statement);
@@ -141,7 +141,7 @@ void cmd_if() { if_statement(statement_arguments, false); }
 // was taken, so the rest of the block is skipped up to its ENDIF.
 void cmd_else() {
     if (current_command_code == codes.cmd_else) expect_statement_end(statement_arguments);
-    const BlockEnd end = find_block_end(next_statement, current_line, BlockScan{block_role, nullptr, "No matching ENDIF"});
+    const BlockEnd end = find_block_end(next_statement, current_line, block_role, "No matching ENDIF");
     current_line = end.line;
     next_statement = statement_end(end.statement);
 }

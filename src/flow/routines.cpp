@@ -336,7 +336,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
 
 // Definitions do not nest: the body ends at the first END SUB, END FUNCTION
 // or definition met, and only the right END is a match.
-static BlockRole definition_role(uint8_t* p, const void*) {
+static BlockRole definition_role(const uint8_t* p) {
     const uint8_t c = *p;
     const bool ends = c == codes.cmd_sub || c == codes.cmd_function || c == codes.cmd_end_sub || c == codes.cmd_end_function;
     return ends ? BlockRole::ends : BlockRole::other;
@@ -345,8 +345,7 @@ static BlockRole definition_role(uint8_t* p, const void*) {
 // A definition met in the flow of the program is skipped with its body.
 void cmd_sub() {
     const bool is_sub = current_command_code == codes.cmd_sub;
-    const BlockEnd end = find_block_end(next_statement, current_line,
-                                        BlockScan{definition_role, nullptr, "No matching END declaration"});
+    const BlockEnd end = find_block_end(next_statement, current_line, definition_role, "No matching END declaration");
     current_line = end.line;
     if (*end.statement != (is_sub ? codes.cmd_end_sub : codes.cmd_end_function))
         signal_error("No matching END declaration");

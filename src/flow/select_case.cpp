@@ -91,19 +91,19 @@ bool case_matches(uint8_t* p, const Selector& sel) {
 
 // From a CASE reached by running into it, or a search that found nothing:
 // on to the END SELECT that closes this construct.
-BlockRole select_role(uint8_t* p, const void*) {
+BlockRole select_role(const uint8_t* p) {
     if (*p == codes.cmd_select_case) return BlockRole::opens;
     return *p == codes.cmd_end_select ? BlockRole::closes : BlockRole::other;
 }
 
 // The search for the CASE that matches also stops at each CASE of its own.
-BlockRole case_role(uint8_t* p, const void* context) {
+BlockRole case_role(const uint8_t* p) {
     if (*p == codes.cmd_case || *p == codes.cmd_case_else) return BlockRole::branch;
-    return select_role(p, context);
+    return select_role(p);
 }
 
 void skip_to_end_select(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, current_line, BlockScan{select_role, nullptr, "No matching END SELECT"});
+    const BlockEnd end = find_block_end(from, current_line, select_role, "No matching END SELECT");
     current_line = end.line;
     next_statement = statement_end(end.statement);
 }
@@ -119,11 +119,10 @@ void cmd_select_case() {
     else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
     else sel.f = *static_cast<double*>(value);
 
-    const BlockScan scan{case_role, nullptr, "No matching END SELECT"};
     uint8_t* saved_line = current_line;
     BlockEnd end{next_statement, current_line};
     for (;;) {
-        end = find_block_end(end.statement, end.line, scan);
+        end = find_block_end(end.statement, end.line, case_role, "No matching END SELECT");
         uint8_t* p = end.statement;
         current_line = end.line;
         if (*p == codes.cmd_case) {

@@ -294,8 +294,9 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 
 }  // namespace
 
-void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
-    Reference ref;
+namespace {
+
+void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref) {
     read_reference(text, options, explicit_type, ref);
     SearchResult search = search_table(ref);
     if (options & LOOKUP_LOCAL) {
@@ -310,4 +311,35 @@ void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
     int index = search.match >= 0 ? search.match : search.global;
     if (index >= 0) return existing_variable(index, ref, options);
     return new_variable(ref, options, explicit_type, search);
+}
+
+// Where skip_variable_reference would find the reference to end, taken from
+// what the look-up read: after the bracket list that follows the name at
+// once, or after the name when no bracket follows it.  A bracket after
+// spaces, and names too long for the limits, go through the scan itself.
+uint8_t* reference_end(uint8_t* text, const Reference& ref) {
+    uint8_t* start = skip_spaces(text);
+    uint8_t* after_name = start + ref.length + (ref.suffix ? 1 : 0);
+    const long used = (after_name - start) + (ref.brackets ? 1 : 0);
+    if (used > MAX_NAME_LENGTH) return skip_variable_reference(text);
+    if (ref.brackets) return ref.end;
+    if (*skip_spaces(after_name) == '(') return skip_variable_reference(text);
+    return after_name;
+}
+
+}  // namespace
+
+void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
+    Reference ref;
+    return locate(text, options, explicit_type, ref);
+}
+
+uint8_t* read_variable(uint8_t* text, Value* v) {
+    Reference ref;
+    auto* value = static_cast<uint8_t*>(locate(text, 0, 0, ref));
+    v->type = VariableTable[found_variable].type & TYPE_BITS;
+    if (v->type == TYPE_STRING) v->s = value;
+    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
+    else std::memcpy(&v->f, value, sizeof v->f);
+    return reference_end(text, ref);
 }
