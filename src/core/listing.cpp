@@ -1,7 +1,10 @@
 // The listing: stored lines back to source text.  It is the tokeniser's
 // inverse: a command word gets back the one space the tokeniser dropped after
 // it, every other byte is written as stored, so listing a line and tokenising
-// the text again gives the same stored bytes.
+// the text again gives the same stored bytes.  Where the bytes as stored
+// would read differently (a LET the tokeniser would not imply, a keyword
+// running into the next word, digits that would become a line number) the
+// listing adds what keeps the codes the same.
 #include "core/listing.h"
 
 #include "core/keywords.h"
