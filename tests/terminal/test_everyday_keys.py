@@ -110,8 +110,18 @@ def test_editing_keys(binary):
             check(shown + b"\r\n" in out, f"{what}: {out!r}")
 
         # At the prompt: the same keys edit the command that runs.
-        out = edited_line(s, b"RINT 1+1" + HOME + b"P" + END + b"0")
-        check(out == b" 11\r\n", f"edited command: {out!r}")
+        prompt_cases = [
+            ("Home and End", b"RINT 1+1" + HOME + b"P" + END + b"0", b" 11\r\n"),
+            ("Ctrl-A and Ctrl-E", b"RINT 2+2" + CTRL_A + b"P" + CTRL_E + b"0", b" 22\r\n"),
+            ("Left and Right", b"PRINT 3+3" + LEFT + LEFT + b"0" + RIGHT + RIGHT + b"0", b" 60\r\n"),
+            ("Delete and Backspace", b"PRINT 49+9" + LEFT + LEFT + BACKSPACE + DELETE, b" 49\r\n"),
+            ("keys that are not characters", b"PRINT 5" + UP + DOWN + PAGE_UP + INSERT + F1 + F6 + F12 + b"\x1a"
+             + b"\x07" + b"5", b" 55\r\n"),
+            ("a character code page 437 lacks", "PRINT 6€6".encode(), b" 66\r\n"),
+        ]
+        for what, keys, shown in prompt_cases:
+            out = edited_line(s, keys)
+            check(out == shown, f"at the prompt, {what}: {out!r}")
         # The issue's own example: an arrow key never becomes part of a string.
         edited_line(s, b'A$ = "ab' + LEFT + RIGHT + b'c"')
         out = type_line(s, b"PRINT LEN(A$); A$")
