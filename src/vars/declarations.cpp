@@ -173,6 +173,7 @@ void remove_entry(int index) {
     if (owns_storage(e)) heap_free(e.value.storage);
     e.type = 0;
     e.name[0] = 0;
+    ++variable_generation;
     std::memset(e.bounds, 0, sizeof e.bounds);
     if (index == variable_count - 1) --variable_count;
 

@@ -24,6 +24,7 @@ void release_entry(int i) {
     e.bounds[0] = 0;
     e.level = 0;
     if (i == variable_count - 1) --variable_count;
+    ++variable_generation;
 }
 
 }  // namespace
@@ -43,6 +44,7 @@ void release_variables(int level) {
     for (int i = 0; i < variable_count; ++i)
         if (VariableTable[i].type != 0) release_entry(i);
     clear_variable_index();
+    ++variable_generation;
     call_depth = 0;
     release_temp();
     variable_count = 0;

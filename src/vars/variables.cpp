@@ -20,6 +20,7 @@
 VariableEntry VariableTable[MAX_VARIABLES];
 int variable_count;
 int found_variable;
+unsigned variable_generation;
 void (*variable_storage_erased)(const void* begin, const void* end);
 int option_base;
 bool option_explicit;
@@ -279,6 +280,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     e.type = type;
     e.level = local ? static_cast<uint8_t>(call_depth) : 0;
     index_entry(index, index_bucket(ref.hash, e.level), e.level);
+    ++variable_generation;
     e.max_length = max_length;
     std::memcpy(e.bounds, bounds, sizeof bounds);
     found_variable = index;
@@ -296,6 +298,49 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 
 namespace {
 
+// Where the plain look-up of a scalar at a position of the stored program
+// led, while neither the program nor the table nor the call level changed:
+// the name need not be read and searched again.  Typed lines are not
+// remembered, since their buffer holds other text the next time.
+struct ScalarSite {
+    const uint8_t* text;
+    unsigned program;
+    unsigned variables;
+    int depth;
+    int slot;
+    uint8_t suffix;
+    uint8_t* end;  // of the reference
+};
+constexpr unsigned SCALAR_SITES = 1024;  // a power of two
+ScalarSite scalar_sites[SCALAR_SITES];
+
+ScalarSite& site_of(const uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    return scalar_sites[(key ^ (key >> 10)) & (SCALAR_SITES - 1)];
+}
+
+bool in_program(const uint8_t* text) { return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE; }
+
+// The site remembered for `text`, or null when it is out of date.
+const ScalarSite* current_site(const uint8_t* text) {
+    const ScalarSite& site = site_of(text);
+    if (site.text == text && site.variables == variable_generation && site.program == program_generation &&
+        site.depth == call_depth)
+        return &site;
+    return nullptr;
+}
+
+// The existing-variable checks of a scalar, for the entry a site names.
+void* site_value(const ScalarSite& site) {
+    Reference ref;
+    ref.suffix = site.suffix;
+    ref.count = 0;
+    ref.whole_array = false;
+    return existing_variable(site.slot, ref, 0);
+}
+
+uint8_t* reference_end(uint8_t* text, const Reference& ref);
+
 void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref) {
     read_reference(text, options, explicit_type, ref);
     SearchResult search = search_table(ref);
@@ -309,8 +354,11 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
         return new_variable(ref, options, explicit_type, search);
     }
     int index = search.match >= 0 ? search.match : search.global;
-    if (index >= 0) return existing_variable(index, ref, options);
-    return new_variable(ref, options, explicit_type, search);
+    void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
+    if (!ref.brackets && options == 0 && explicit_type == 0 && in_program(text))
+        site_of(text) = {text, program_generation, variable_generation, call_depth,
+                         found_variable, ref.suffix, reference_end(text, ref)};
+    return value;
 }
 
 // Where skip_variable_reference would find the reference to end, taken from
@@ -330,16 +378,26 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref) {
 }  // namespace
 
 void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
+    if (options == 0 && explicit_type == 0)
+        if (const ScalarSite* site = current_site(text)) return site_value(*site);
     Reference ref;
     return locate(text, options, explicit_type, ref);
 }
 
 uint8_t* read_variable(uint8_t* text, Value* v) {
-    Reference ref;
-    auto* value = static_cast<uint8_t*>(locate(text, 0, 0, ref));
+    uint8_t* value;
+    uint8_t* end;
+    if (const ScalarSite* site = current_site(text)) {
+        value = static_cast<uint8_t*>(site_value(*site));
+        end = site->end;
+    } else {
+        Reference ref;
+        value = static_cast<uint8_t*>(locate(text, 0, 0, ref));
+        end = reference_end(text, ref);
+    }
     v->type = VariableTable[found_variable].type & TYPE_BITS;
     if (v->type == TYPE_STRING) v->s = value;
     else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
     else std::memcpy(&v->f, value, sizeof v->f);
-    return reference_end(text, ref);
+    return end;
 }

@@ -43,6 +43,9 @@ static_assert(sizeof(VariableEntry) == VARIABLE_ENTRY_SIZE);
 extern VariableEntry VariableTable[MAX_VARIABLES];
 extern int variable_count;
 extern int found_variable;
+// Changes whenever an entry is made, given back or unlinked, so what a
+// look-up found at a position stays good while it is unchanged.
+extern unsigned variable_generation;
 
 // Look-up options.
 constexpr unsigned LOOKUP_MUST_EXIST = 0x01;
