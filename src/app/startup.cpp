@@ -14,6 +14,7 @@
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "flow/flow.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
@@ -117,16 +118,23 @@ static void show_prompt() {
     prompt_sub_running = 0;
 }
 
+// True while the prompt waits for a line: a Ctrl-C there interrupts nothing
+// that CONTINUE could resume.
+static bool reading_prompt_line;
+
 static void prompt_once() {
+    reading_prompt_line = false;
     console_refresh_size();
     break_requested = 0;
-    call_depth = 0;
+    retire_typed_line();
     release_temp();
     current_line = nullptr;
     if (console_column > 1) console_put_string("\r\n");
     index_routines(false);
     show_prompt();
+    reading_prompt_line = true;
     read_command_line(InputBuffer);
+    reading_prompt_line = false;
     if (InputBuffer[0] == 0) return;
     encode_line(EncodeMode::immediate);
     current_line = nullptr;
@@ -136,10 +144,16 @@ static void prompt_once() {
 // Everything that unwinds to the prompt lands here.
 static void return_to_prompt() {
     if (quit_requested) platform_exit(0);
-    // A statement interrupted in a typed line cannot be resumed: the line
-    // that holds CONTINUE overwrites it.
-    bool in_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
-    resume_point = in_program ? next_statement : nullptr;
+    bool interrupted_prompt = prompt_sub_running || reading_prompt_line;
+    reading_prompt_line = false;
+    // ZV.PROMPT and the wait for a line interrupt nothing of the user's: what
+    // CONTINUE would resume stays as it was.  A statement interrupted in a
+    // typed line cannot be resumed: the line that holds CONTINUE overwrites it.
+    if (!interrupted_prompt) {
+        bool in_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
+        resume_point = in_program ? next_statement : nullptr;
+        remember_interrupted_calls(in_program);
+    }
     TokenBuffer[0] = 0;
 }
 

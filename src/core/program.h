@@ -70,6 +70,8 @@ bool routine_name_exists(const char* name);
 uint8_t* locate_line_number(int number, bool exact);
 // Start of the line labelled with the name at `text` (case ignored).
 uint8_t* locate_label(const uint8_t* text);
+// The same search without the message: null when no line has the label.
+uint8_t* find_label(const uint8_t* text);
 
 constexpr int MAX_ROUTINES = 512;
 // Positions of the "Sub" and "Function" command codes, in program order.

@@ -119,7 +119,14 @@ static uint8_t* find_label_line(const uint8_t* text, int len) {
             if (*q == MARK_LINE_START || *q == 0) break;
         }
     }
-    signal_error("Cannot find label");
+    return nullptr;
+}
+
+uint8_t* find_label(const uint8_t* text) {
+    text = skip_spaces(text);
+    int len = 0;
+    while (is_name_char(text[len])) ++len;
+    return len > MAX_LABEL_LENGTH ? nullptr : find_label_line(text, len);
 }
 
 // Labels found before, by the folded name, while the program is unchanged:
@@ -148,6 +155,7 @@ uint8_t* locate_label(const uint8_t* text) {
         if (i == len) return e.line;
     }
     uint8_t* line = find_label_line(text, len);
+    if (!line) signal_error("Cannot find label");
     e.generation = program_generation;
     e.length = static_cast<uint8_t>(len);
     for (int i = 0; i < len; ++i) e.name[i] = FOLD_TABLE[text[i]];

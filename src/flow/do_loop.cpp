@@ -9,12 +9,6 @@
 
 namespace {
 
-
-void remove_do_record(int index) {
-    for (int i = index; i + 1 < do_stack_count; ++i) DoStack[i] = DoStack[i + 1];
-    --do_stack_count;
-}
-
 // Each kind counts only its own opening and closing statements.
 BlockRole do_role(const uint8_t* p) {
     return *p == codes.cmd_do ? BlockRole::opens : *p == codes.cmd_loop ? BlockRole::closes : BlockRole::other;
@@ -40,13 +34,13 @@ void cmd_do() {
         test = keyword ? keyword + 1 : nullptr;
     }
     uint8_t* start = next_statement;
-    for (int i = 0; i < do_stack_count; ++i)
-        if (DoStack[i].start == start) {
+    for (int i = do_stack_count - 1; i >= 0; --i)
+        if (DoStack[i].start == start && DoStack[i].routine == routine_level) {
             remove_do_record(i);
             break;
         }
     if (do_stack_count == DO_STACK_SIZE) signal_error("Too many nested DO or WHILE loops");
-    DoRecord r{test, nullptr, start, call_depth};
+    DoRecord r{test, nullptr, start, call_depth, routine_level};
     r.close = find_close(start, is_while);
     if (!is_while && test) {
         uint8_t* loop_args = skip_spaces(r.close + 1);
@@ -68,8 +62,8 @@ void cmd_loop() {
     uint8_t* self = statement_arguments - 1;
     while (*self == ' ') --self;
     int index = -1;
-    for (int i = 0; i < do_stack_count && index < 0; ++i)
-        if (DoStack[i].close == self) index = i;
+    for (int i = do_stack_count - 1; i >= 0 && index < 0; --i)
+        if (DoStack[i].close == self && DoStack[i].routine == routine_level) index = i;
     if (index < 0) signal_error("LOOP without a matching DO");
 
     uint8_t* args = statement_arguments;
@@ -91,21 +85,28 @@ void cmd_loop() {
         next_statement = DoStack[index].start;
         return;
     }
-    do_stack_count = index;
+    // The loop and the loops its body left open by a jump end together.
+    int kept = index;
+    for (int i = index + 1; i < do_stack_count; ++i)
+        if (DoStack[i].routine != routine_level) DoStack[kept++] = DoStack[i];
+    do_stack_count = kept;
 }
 
 void cmd_wend() { cmd_loop(); }
 void cmd_while() { cmd_do(); }
 
 void cmd_exit_do() {
-    if (do_stack_count == 0) signal_error("No DO loop is in effect");
-    next_statement = statement_end(DoStack[--do_stack_count].close);
+    int i = innermost_do_loop();
+    if (i < 0) signal_error("No DO loop is in effect");
+    next_statement = statement_end(DoStack[i].close);
+    remove_do_record(i);
     expect_statement_end(statement_arguments);
 }
 
 void cmd_exit() { cmd_exit_do(); }
 
 void continue_do_loop() {
-    if (do_stack_count == 0) signal_error("No DO loop is in effect");
-    next_statement = DoStack[do_stack_count - 1].close;
+    int i = innermost_do_loop();
+    if (i < 0) signal_error("No DO loop is in effect");
+    next_statement = DoStack[i].close;
 }

@@ -6,7 +6,11 @@
 #include "core/cursor.h"  // the statement walk and the block scans
 
 // Loop records.  A FOR loop is identified by its variable's storage, so the
-// same name in two calls of a SUB makes two loops.
+// same name in two calls of a SUB makes two loops.  Every record belongs to
+// the SUB or FUNCTION call it was made in (its `routine`, the level of that
+// call's body; 0 for the main program and typed lines): NEXT, LOOP, WEND,
+// EXIT and CONTINUE see only the records of the running call, innermost
+// first.  A GOSUB subroutine shares its caller's.
 constexpr int FOR_STACK_SIZE = 50;
 constexpr int DO_STACK_SIZE = 50;
 
@@ -16,6 +20,7 @@ struct ForRecord {
     void* variable;      // the loop variable's value storage
     uint8_t type;        // TYPE_FLOAT or TYPE_INTEGER
     int level;           // call_depth of the FOR (calls nest deeper than a byte)
+    int routine;         // routine_level of the FOR
     union { double f; int64_t i; } limit, step;
 };
 struct DoRecord {
@@ -23,6 +28,7 @@ struct DoRecord {
     uint8_t* close;      // command code of the matching LOOP or WEND
     uint8_t* start;      // end of the opening statement; a repeat continues here
     int level;
+    int routine;
 };
 extern ForRecord ForStack[FOR_STACK_SIZE];
 extern int for_stack_count;
@@ -32,8 +38,17 @@ extern int do_stack_count;
 // Loop and call stacks; the run-state reset and the variable release use these.
 void empty_loop_stacks();           // FOR and DO
 void cut_loop_stacks(int level);    // drop records of `level` and deeper
+// The innermost record of the running SUB or FUNCTION call, or -1.
+int innermost_for_loop();
+int innermost_do_loop();
+void remove_for_record(int index);
+void remove_do_record(int index);
+// Drops the records whose positions lie in [begin, end): the loops of a
+// typed line that the prompt has replaced.
+void drop_loops_within(const uint8_t* begin, const uint8_t* end);
+// Drops the records of levels 1..through and moves the levels above down.
+void release_loop_levels_through(int through);
 void empty_return_stack();
-bool for_loop_active();
 // Ends the FOR loops whose variable lies in [begin, end): ERASE gives those
 // bytes back.
 void end_loops_on(const void* begin, const void* end);
@@ -41,7 +56,6 @@ void end_loops_on(const void* begin, const void* end);
 void release_level(int level);
 // Puts loops and calls back as RUN finds them.
 void reset_flow();
-bool do_loop_active();
 
 // Calls a user SUB named at `statement` (index entry `routine`); the call
 // points next_statement at the SUB's body.
@@ -76,9 +90,27 @@ extern uint8_t* ReturnLine[RETURN_STACK_SIZE];
 extern int return_stack_count;
 // Pushes a frame (raising call_depth), or raises `full_message`.
 void push_return_frame(uint8_t* return_position, const char* full_message);
-// Lowers call_depth and discards the level left: its variables and loop records.
+// Gives the caller's call_depth back and discards the level left: its
+// variables and loop records.
 void leave_call_level();
 void pop_return_frame();
+// The level of the innermost running SUB or FUNCTION body; 0 outside calls.
+extern int routine_level;
+
+// CONTINUE and the prompt.  An interrupted statement keeps its call level,
+// frames, locals and loop records; the prompt runs typed lines at level 0 and
+// their calls above all of that.  remember_interrupted_calls records what
+// the interrupted statement holds (nothing when it cannot be resumed);
+// resume_interrupted_calls makes it the running level again (CONTINUE);
+// retire_typed_line is called before the prompt reads a new line: frames
+// that would return into the old typed line can no longer return there
+// (RETURN to one says "Nothing to return to"), the frames below such a frame
+// and those above the interrupted statement's are released, and the loop
+// records of the old typed line are dropped.
+void remember_interrupted_calls(bool resumable);
+void forget_interrupted_calls();
+void resume_interrupted_calls();
+void retire_typed_line();
 
 // How many FUNCTION bodies are running in statement loops of their own.
 extern int function_bodies_running;

@@ -12,11 +12,6 @@
 
 namespace {
 
-void remove_for_record(int index) {
-    for (int i = index; i + 1 < for_stack_count; ++i) ForStack[i] = ForStack[i + 1];
-    --for_stack_count;
-}
-
 // True when the name stands in the text as a whole name, case ignored.
 bool names_variable(const uint8_t* text, const uint8_t* name, size_t len) {
     for (const uint8_t* p = text; *p; ++p) {
@@ -82,7 +77,8 @@ void cmd_for() {
     uint8_t type = v.type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING);
     if (type == TYPE_STRING) signal_error("Invalid variable");
 
-    for (int i = 0; i < for_stack_count; ++i)
+    // Levels are never shared by two live calls, so the level names the call.
+    for (int i = for_stack_count - 1; i >= 0; --i)
         if (ForStack[i].variable == variable && ForStack[i].level == call_depth) {
             remove_for_record(i);
             break;
@@ -95,6 +91,7 @@ void cmd_for() {
     r.variable = variable;
     r.type = type;
     r.level = call_depth;
+    r.routine = routine_level;
 
     if (type == TYPE_INTEGER) {
         *static_cast<int64_t*>(variable) = get_integer(entry[2]);
@@ -136,12 +133,14 @@ void cmd_next() {
     for (;;) {
         int chosen = -1;
         if (names) {
-            for (int i = for_stack_count - 1; i >= 0 && chosen < 0; --i)
+            for (int i = for_stack_count - 1; i >= 0 && chosen < 0; --i) {
+                if (ForStack[i].routine != routine_level) continue;
                 for (int k = 0; k < names; ++k)
                     if (ForStack[i].variable == listed[k]) chosen = i;
+            }
         } else {
-            for (int i = 0; i < for_stack_count && chosen < 0; ++i)
-                if (ForStack[i].next == self) chosen = i;
+            for (int i = for_stack_count - 1; i >= 0 && chosen < 0; --i)
+                if (ForStack[i].next == self && ForStack[i].routine == routine_level) chosen = i;
         }
         if (chosen < 0) signal_error("Cannot find a matching FOR");
         ForRecord& r = ForStack[chosen];
@@ -160,12 +159,15 @@ void cmd_next() {
 }
 
 void cmd_exit_for() {
-    if (for_stack_count == 0) signal_error("No FOR loop is in effect");
-    next_statement = statement_end(ForStack[--for_stack_count].next);
+    int i = innermost_for_loop();
+    if (i < 0) signal_error("No FOR loop is in effect");
+    next_statement = statement_end(ForStack[i].next);
+    remove_for_record(i);
     expect_statement_end(statement_arguments);
 }
 
 void continue_for_loop() {
-    if (for_stack_count == 0) signal_error("No FOR loop is in effect");
-    next_statement = ForStack[for_stack_count - 1].next;
+    int i = innermost_for_loop();
+    if (i < 0) signal_error("No FOR loop is in effect");
+    next_statement = ForStack[i].next;
 }

@@ -1,5 +1,6 @@
-// The FOR and DO stacks.  Records are pushed and popped at the top and cut
-// back by call level when a SUB, FUNCTION or GOSUB level ends.
+// The FOR and DO stacks.  Records are pushed at the top, found among the
+// running call's own from the innermost, and cut back by call level when a
+// SUB, FUNCTION or GOSUB level ends.
 #include "flow/flow.h"
 
 ForRecord ForStack[FOR_STACK_SIZE];
@@ -12,21 +13,74 @@ void empty_loop_stacks() {
     do_stack_count = 0;
 }
 
+// Records of the level left go wherever they stand: a loop of an outer level
+// pushed later (a typed line's, above an interrupted SUB's) stays.
 void cut_loop_stacks(int level) {
+    int kept = 0;
     for (int i = 0; i < for_stack_count; ++i)
-        if (ForStack[i].level >= level) {
-            for_stack_count = i;
-            break;
-        }
+        if (ForStack[i].level < level && ForStack[i].routine < level) ForStack[kept++] = ForStack[i];
+    for_stack_count = kept;
+    kept = 0;
     for (int i = 0; i < do_stack_count; ++i)
-        if (DoStack[i].level >= level) {
-            do_stack_count = i;
-            break;
-        }
+        if (DoStack[i].level < level && DoStack[i].routine < level) DoStack[kept++] = DoStack[i];
+    do_stack_count = kept;
 }
 
-bool for_loop_active() { return for_stack_count > 0; }
-bool do_loop_active() { return do_stack_count > 0; }
+int innermost_for_loop() {
+    for (int i = for_stack_count - 1; i >= 0; --i)
+        if (ForStack[i].routine == routine_level) return i;
+    return -1;
+}
+
+int innermost_do_loop() {
+    for (int i = do_stack_count - 1; i >= 0; --i)
+        if (DoStack[i].routine == routine_level) return i;
+    return -1;
+}
+
+void remove_for_record(int index) {
+    for (int i = index; i + 1 < for_stack_count; ++i) ForStack[i] = ForStack[i + 1];
+    --for_stack_count;
+}
+
+void remove_do_record(int index) {
+    for (int i = index; i + 1 < do_stack_count; ++i) DoStack[i] = DoStack[i + 1];
+    --do_stack_count;
+}
+
+static bool within(const uint8_t* p, const uint8_t* begin, const uint8_t* end) { return p >= begin && p < end; }
+
+void drop_loops_within(const uint8_t* begin, const uint8_t* end) {
+    int kept = 0;
+    for (int i = 0; i < for_stack_count; ++i)
+        if (!within(ForStack[i].body, begin, end) && !within(ForStack[i].next, begin, end))
+            ForStack[kept++] = ForStack[i];
+    for_stack_count = kept;
+    kept = 0;
+    for (int i = 0; i < do_stack_count; ++i)
+        if (!within(DoStack[i].start, begin, end) && !within(DoStack[i].close, begin, end))
+            DoStack[kept++] = DoStack[i];
+    do_stack_count = kept;
+}
+
+static bool renumbered(int* level, int* routine, int through) {
+    if (*level >= 1 && *level <= through) return false;
+    if (*level > through) *level -= through;
+    *routine = *routine > through ? *routine - through : 0;
+    return true;
+}
+
+void release_loop_levels_through(int through) {
+    int kept = 0;
+    for (int i = 0; i < for_stack_count; ++i)
+        if (renumbered(&ForStack[i].level, &ForStack[i].routine, through)) ForStack[kept++] = ForStack[i];
+    for_stack_count = kept;
+    kept = 0;
+    for (int i = 0; i < do_stack_count; ++i)
+        if (renumbered(&DoStack[i].level, &DoStack[i].routine, through)) DoStack[kept++] = DoStack[i];
+    do_stack_count = kept;
+}
+
 
 void end_loops_on(const void* begin, const void* end) {
     const auto* b = static_cast<const uint8_t*>(begin);

@@ -15,13 +15,26 @@
 uint8_t* ReturnPosition[RETURN_STACK_SIZE];
 uint8_t* ReturnLine[RETURN_STACK_SIZE];
 static char ReturnRoutine[RETURN_STACK_SIZE][34];
+// What the caller ran at, given back by the return, and the level the call's
+// own body runs at.  Levels are handed out above every level in use, so a
+// call typed at the prompt never lands on a level an interrupted statement
+// still holds.
+static int ReturnCallerDepth[RETURN_STACK_SIZE];
+static int ReturnCallerRoutine[RETURN_STACK_SIZE];
+static int ReturnLevel[RETURN_STACK_SIZE];
 int return_stack_count;
+int routine_level;
+
+// The return position of a frame that can no longer return: the typed line
+// it would return into has been replaced by another.
+static uint8_t no_return_position[2];
+uint8_t* const DEAD_RETURN = no_return_position;
 
 void empty_return_stack() {
     return_stack_count = 0;
+    routine_level = 0;
     current_routine_name[0] = 0;
 }
-
 
 void release_level(int level) {
     release_variables(level);
@@ -30,39 +43,123 @@ void release_level(int level) {
 
 void push_return_frame(uint8_t* return_position, const char* full_message) {
     if (return_stack_count == RETURN_STACK_SIZE) signal_error(full_message);
-    ReturnPosition[return_stack_count] = return_position;
-    ReturnLine[return_stack_count] = current_line;
-    std::memcpy(ReturnRoutine[return_stack_count], current_routine_name, sizeof current_routine_name);
+    int k = return_stack_count;
+    int level = call_depth > k ? call_depth + 1 : k + 1;
+    ReturnPosition[k] = return_position;
+    ReturnLine[k] = current_line;
+    std::memcpy(ReturnRoutine[k], current_routine_name, sizeof current_routine_name);
+    ReturnCallerDepth[k] = call_depth;
+    ReturnCallerRoutine[k] = routine_level;
+    ReturnLevel[k] = level;
     ++return_stack_count;
-    ++call_depth;
+    call_depth = level;
     // A fresh level owns nothing yet.  Whatever a call abandoned by an error
     // left at this level (its locals, parameters and loop records) would
     // otherwise be found by the next call and clash with its parameters.
-    release_level(call_depth);
+    release_level(level);
 }
 
-// A CLEAR inside a subroutine has already brought call_depth to 0; the level
-// is then gone and nothing is left to release.
+// The level of the top frame goes, and the caller's level is the running one
+// again (also after a CLEAR in the body has brought call_depth to 0).
 void leave_call_level() {
-    int level = call_depth;
-    if (call_depth > 0) --call_depth;
-    if (level > 0) release_level(level);
+    int k = return_stack_count - 1;
+    release_level(ReturnLevel[k]);
+    call_depth = ReturnCallerDepth[k];
     temp_in_use = true;
 }
 
 void pop_return_frame() {
-    --return_stack_count;
-    current_line = ReturnLine[return_stack_count];
-    std::memcpy(current_routine_name, ReturnRoutine[return_stack_count], sizeof current_routine_name);
+    int k = --return_stack_count;
+    current_line = ReturnLine[k];
+    routine_level = ReturnCallerRoutine[k];
+    std::memcpy(current_routine_name, ReturnRoutine[k], sizeof current_routine_name);
 }
 
 // A trapped error abandons the calls its statement set up: their frames,
 // variables and loop records go, and the caller's line and routine return.
 void abandon_calls_above(int height, int depth) {
     if (return_stack_count <= height) return;
+    release_level(ReturnLevel[height]);
     while (return_stack_count > height) pop_return_frame();
     call_depth = depth;
-    release_level(depth + 1);
+}
+
+// What an interrupted statement holds for CONTINUE: its call level, routine
+// and frames.  Frames above them belong to nothing that can be resumed.
+namespace {
+struct InterruptedCalls {
+    int depth;
+    int routine;
+    int frames;
+    char routine_name[34];
+};
+InterruptedCalls interrupted;
+
+// The frame was pushed by a typed line: it returns into TokenBuffer, or it
+// is a FUNCTION frame whose caller had no program line.
+bool pushed_from_typed_line(int k) {
+    uint8_t* p = ReturnPosition[k];
+    if (p == nullptr) return ReturnLine[k] == nullptr;
+    return p >= TokenBuffer && p < TokenBuffer + TOKEN_BUFFER_SIZE;
+}
+
+int lowered(int level, int by) { return level > by ? level - by : 0; }
+
+// Frames below `barrier` can never be returned to: their levels 1..L go, the
+// levels above move down by L, and the frames from `barrier` up move to the
+// bottom of the stack.
+void release_frames_below(int barrier) {
+    int by = ReturnLevel[barrier] - 1;
+    if (by > 0) {
+        release_variable_levels_through(by);
+        release_loop_levels_through(by);
+    }
+    int kept = return_stack_count - barrier;
+    for (int k = 0; k < kept; ++k) {
+        int from = barrier + k;
+        ReturnPosition[k] = ReturnPosition[from];
+        ReturnLine[k] = ReturnLine[from];
+        std::memcpy(ReturnRoutine[k], ReturnRoutine[from], sizeof ReturnRoutine[k]);
+        ReturnCallerDepth[k] = lowered(ReturnCallerDepth[from], by);
+        ReturnCallerRoutine[k] = lowered(ReturnCallerRoutine[from], by);
+        ReturnLevel[k] = lowered(ReturnLevel[from], by);
+    }
+    return_stack_count = kept;
+    interrupted.depth = lowered(interrupted.depth, by);
+    interrupted.routine = lowered(interrupted.routine, by);
+    interrupted.frames -= barrier;
+}
+}  // namespace
+
+void remember_interrupted_calls(bool resumable) {
+    interrupted.depth = resumable ? call_depth : 0;
+    interrupted.routine = resumable ? routine_level : 0;
+    interrupted.frames = resumable ? return_stack_count : 0;
+    if (resumable) std::memcpy(interrupted.routine_name, current_routine_name, sizeof interrupted.routine_name);
+    else interrupted.routine_name[0] = 0;
+}
+
+void forget_interrupted_calls() { remember_interrupted_calls(false); }
+
+void resume_interrupted_calls() {
+    if (return_stack_count > interrupted.frames) abandon_calls_above(interrupted.frames, call_depth);
+    call_depth = interrupted.depth;
+    routine_level = interrupted.routine;
+    std::memcpy(current_routine_name, interrupted.routine_name, sizeof current_routine_name);
+}
+
+void retire_typed_line() {
+    if (return_stack_count > interrupted.frames) abandon_calls_above(interrupted.frames, 0);
+    int barrier = -1;
+    for (int k = 0; k < return_stack_count; ++k) {
+        if (pushed_from_typed_line(k)) ReturnPosition[k] = DEAD_RETURN;
+        if (ReturnPosition[k] == DEAD_RETURN) barrier = k;
+    }
+    if (barrier > 0) release_frames_below(barrier);
+    drop_loops_within(TokenBuffer, TokenBuffer + TOKEN_BUFFER_SIZE);
+    call_depth = 0;
+    routine_level = 0;
+    current_routine_name[0] = 0;
 }
 
 void cmd_gosub() {
@@ -73,7 +170,9 @@ void cmd_gosub() {
 // RETURN, END SUB and EXIT SUB share this handler.
 void cmd_return() {
     expect_statement_end(statement_arguments);
-    if (return_stack_count == 0 || !ReturnPosition[return_stack_count - 1]) signal_error("Nothing to return to");
+    if (return_stack_count == 0) signal_error("Nothing to return to");
+    uint8_t* position = ReturnPosition[return_stack_count - 1];
+    if (!position || position == DEAD_RETURN) signal_error("Nothing to return to");
     leave_call_level();
     next_statement = ReturnPosition[return_stack_count - 1];
     pop_return_frame();
@@ -84,9 +183,12 @@ void cmd_exit_sub() { cmd_return(); }
 // The FUNCTION's own statement loop ends at a position holding two zeros.
 static uint8_t end_of_function_body[2];
 
+// A FUNCTION frame whose body no statement loop runs any more (CONTINUE
+// went into it after an error) has no call to return to either.
 void cmd_end_function() {
     expect_statement_end(statement_arguments);
-    if (return_stack_count == 0 || ReturnPosition[return_stack_count - 1]) signal_error("Nothing to return to");
+    if (return_stack_count == 0 || ReturnPosition[return_stack_count - 1] || function_bodies_running == 0)
+        signal_error("Nothing to return to");
     next_statement = end_of_function_body;
 }
 void cmd_exit_function() { cmd_end_function(); }

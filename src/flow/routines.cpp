@@ -212,8 +212,8 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
     return d;
 }
 
-// Pass one at the caller's level, the new level, then pass two.
-void bind_arguments(uint8_t* caller_args, uint8_t* parameters) {
+// Pass one at the caller's level, the call's own `level`, then pass two.
+void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level) {
     static_assert(sizeof(Argument) < 128);
     ArgumentList args, params;
     split_list(args, caller_args);
@@ -222,7 +222,8 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters) {
     Argument given[MAX_LIST_ENTRIES / 2];
     int n = (args.count + 1) / 2;
     for (int k = 0; k < n; ++k) take_argument(given[k], args.entry[2 * k]);
-    ++call_depth;
+    call_depth = level;
+    routine_level = level;
     for (int k = 0; 2 * k < params.count; ++k) bind_parameter(params.entry[2 * k], k < n ? &given[k] : nullptr);
     release_temp();
 }
@@ -267,10 +268,12 @@ void start_program() {
 void call_user_sub(uint8_t* statement, int routine) {
     uint8_t result_type;
     Definition d = read_definition(false, statement, routine, &result_type);
+    int caller_depth = call_depth;
     push_return_frame(next_statement, "Too many SUB and FUN");
+    int level = call_depth;
     enter_routine(d);
-    --call_depth;  // bind_arguments raises it after the first pass
-    bind_arguments(arguments_of(statement), d.name_end);
+    call_depth = caller_depth;  // the first pass reads the arguments at the caller's level
+    bind_arguments(arguments_of(statement), d.name_end, level);
     current_line = SubFunLine[routine];
     next_statement = statement_end(d.statement);
 }
@@ -279,11 +282,13 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     uint8_t* caller_line = current_line;
     uint8_t result_type;
     Definition d = read_definition(true, name, routine, &result_type);
+    int caller_depth = call_depth;
     push_return_frame(nullptr, "Too many SUB and FUN");
+    int level = call_depth;
     enter_routine(d);
-    --call_depth;
+    call_depth = caller_depth;
     uint8_t* args = arguments_of(name);
-    bind_arguments(args, d.name_end);
+    bind_arguments(args, d.name_end, level);
 
     // The result variable is named like the function and outlives the call in
     // a block of the caller's level when it is a string.
@@ -299,9 +304,9 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     VariableEntry& r = VariableTable[result];
     if ((r.type & VALUE_TYPES) == TYPE_STRING) {
         heap_free(r.value.storage);
-        --call_depth;
+        call_depth = caller_depth;
         r.value.storage = alloc_temp_string();
-        ++call_depth;
+        call_depth = level;
         r.type |= VAR_REFERENCE;
         r.max_length = MAX_STRING_LENGTH;
     }

@@ -15,6 +15,7 @@
 void reset_flow() {
     empty_loop_stacks();
     empty_return_stack();
+    forget_interrupted_calls();
     call_depth = 0;
 }
 
@@ -41,6 +42,9 @@ void cmd_continue() {
     if (current_line) signal_error("Invalid in a program");
     if (!resume_point) signal_error("Cannot continue");
     next_statement = resume_point;
+    // The call level, frames, locals and loops of the interrupted statement
+    // are the running ones again.
+    resume_interrupted_calls();
     // The rest of the interrupted line runs in program mode: its errors name
     // the line, and a CONTINUE in it is refused rather than resumed forever.
     current_line = start_of_line_containing(resume_point);

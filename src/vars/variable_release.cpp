@@ -27,7 +27,30 @@ void release_entry(int i) {
     ++variable_generation;
 }
 
+// The hash the look-up gives the name (its capitals, no suffix).
+unsigned name_hash(const VariableEntry& e) {
+    unsigned hash = 0;
+    for (int i = 0; i < MAX_NAME_LENGTH && e.name[i]; ++i) hash = hash * 31 + static_cast<uint8_t>(e.name[i]);
+    return hash;
+}
+
 }  // namespace
+
+// The index chains are keyed by level, so they are built again for the
+// levels that moved.  This runs at the prompt, not on the statement loop.
+void release_variable_levels_through(int through) {
+    for (int i = 0; i < variable_count; ++i) {
+        VariableEntry& e = VariableTable[i];
+        if (e.type == 0 || e.level == 0) continue;
+        if (e.level <= through) release_entry(i);
+        else e.level = static_cast<uint8_t>(e.level - through);
+    }
+    clear_variable_index();
+    for (int i = 0; i < variable_count; ++i) {
+        const VariableEntry& e = VariableTable[i];
+        if (e.type != 0) index_entry(i, index_bucket(name_hash(e), e.level), e.level);
+    }
+}
 
 // A call's release visits only the locals of its levels, in table order, so
 // the table shrinks from its end exactly as a scan of it would leave it.

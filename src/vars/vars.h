@@ -68,6 +68,9 @@ extern bool dim_used;
 void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
 // Releases level L and deeper; 0 releases everything and resets the state.
 void release_variables(int level);
+// Releases the variables of levels 1..through and moves the levels above
+// down by `through`: the prompt lets go of calls nothing can return to.
+void release_variable_levels_through(int through);
 
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.

@@ -1,0 +1,19 @@
+END
+L1: ERROR "x"
+RETURN
+SUB T(N)
+  PRINT "in T"; N
+  ERROR "stop"
+  PRINT "after"; N
+END SUB
+SUB BOOM
+  ERROR "boom"
+END SUB
+SUB ZV.PROMPT
+  IF FAILING THEN ERROR "prompt"
+  PRINT "> ";
+END SUB
+SUB HELLO(W$)
+  PRINT "hello "; W$
+END SUB
+L2: PRINT "in a GOSUB": RETURN
