@@ -148,11 +148,11 @@ static void return_to_prompt() {
     reading_prompt_line = false;
     // ZV.PROMPT and the wait for a line interrupt nothing of the user's: what
     // CONTINUE would resume stays as it was.  A statement interrupted in a
-    // typed line cannot be resumed: the line that holds CONTINUE overwrites it.
+    // typed line cannot be resumed (the line that holds CONTINUE overwrites
+    // it), nor one inside a FUNCTION body (its caller's expression is gone).
     if (!interrupted_prompt) {
         bool in_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
-        resume_point = in_program ? next_statement : nullptr;
-        remember_interrupted_calls(in_program);
+        resume_point = remember_interrupted_calls(in_program) ? next_statement : nullptr;
     }
     TokenBuffer[0] = 0;
 }

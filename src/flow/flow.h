@@ -100,14 +100,15 @@ extern int routine_level;
 // CONTINUE and the prompt.  An interrupted statement keeps its call level,
 // frames, locals and loop records; the prompt runs typed lines at level 0 and
 // their calls above all of that.  remember_interrupted_calls records what
-// the interrupted statement holds (nothing when it cannot be resumed);
+// the interrupted statement holds and says whether it can be resumed (not
+// when it lies in a typed line or inside a FUNCTION body);
 // resume_interrupted_calls makes it the running level again (CONTINUE);
 // retire_typed_line is called before the prompt reads a new line: frames
 // that would return into the old typed line can no longer return there
 // (RETURN to one says "Nothing to return to"), the frames below such a frame
 // and those above the interrupted statement's are released, and the loop
 // records of the old typed line are dropped.
-void remember_interrupted_calls(bool resumable);
+bool remember_interrupted_calls(bool in_program);
 void forget_interrupted_calls();
 void resume_interrupted_calls();
 void retire_typed_line();

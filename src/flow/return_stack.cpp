@@ -95,11 +95,9 @@ struct InterruptedCalls {
 };
 InterruptedCalls interrupted;
 
-// The frame was pushed by a typed line: it returns into TokenBuffer, or it
-// is a FUNCTION frame whose caller had no program line.
+// The frame was pushed by a typed line: it returns into TokenBuffer.
 bool pushed_from_typed_line(int k) {
     uint8_t* p = ReturnPosition[k];
-    if (p == nullptr) return ReturnLine[k] == nullptr;
     return p >= TokenBuffer && p < TokenBuffer + TOKEN_BUFFER_SIZE;
 }
 
@@ -131,12 +129,18 @@ void release_frames_below(int barrier) {
 }
 }  // namespace
 
-void remember_interrupted_calls(bool resumable) {
+// A FUNCTION frame still on the stack here was left by the unwinding: the
+// expression that called it is gone, so nothing inside it can be resumed.
+bool remember_interrupted_calls(bool in_program) {
+    bool resumable = in_program;
+    for (int k = 0; k < return_stack_count && resumable; ++k)
+        if (ReturnPosition[k] == nullptr) resumable = false;
     interrupted.depth = resumable ? call_depth : 0;
     interrupted.routine = resumable ? routine_level : 0;
     interrupted.frames = resumable ? return_stack_count : 0;
     if (resumable) std::memcpy(interrupted.routine_name, current_routine_name, sizeof interrupted.routine_name);
     else interrupted.routine_name[0] = 0;
+    return resumable;
 }
 
 void forget_interrupted_calls() { remember_interrupted_calls(false); }
@@ -183,12 +187,9 @@ void cmd_exit_sub() { cmd_return(); }
 // The FUNCTION's own statement loop ends at a position holding two zeros.
 static uint8_t end_of_function_body[2];
 
-// A FUNCTION frame whose body no statement loop runs any more (CONTINUE
-// went into it after an error) has no call to return to either.
 void cmd_end_function() {
     expect_statement_end(statement_arguments);
-    if (return_stack_count == 0 || ReturnPosition[return_stack_count - 1] || function_bodies_running == 0)
-        signal_error("Nothing to return to");
+    if (return_stack_count == 0 || ReturnPosition[return_stack_count - 1]) signal_error("Nothing to return to");
     next_statement = end_of_function_body;
 }
 void cmd_exit_function() { cmd_end_function(); }

@@ -6,6 +6,9 @@ SUB T(N)
   ERROR "stop"
   PRINT "after"; N
 END SUB
+FUNCTION FAILF(X)
+  ERROR "f"
+END FUNCTION
 SUB BOOM
   ERROR "boom"
 END SUB
