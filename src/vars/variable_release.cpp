@@ -50,6 +50,9 @@ void release_variable_levels_through(int through) {
         const VariableEntry& e = VariableTable[i];
         if (e.type != 0) index_entry(i, index_bucket(name_hash(e), e.level), e.level);
     }
+    // Entries that moved to another level are not what a remembered look-up
+    // of that level found.
+    ++variable_generation;
 }
 
 // A call's release visits only the locals of its levels, in table order, so
