@@ -23,12 +23,14 @@ inline bool is_one_of(const char* set, uint8_t c) {
 struct Splitter {
     uint8_t* out;
     uint8_t** entries;
+    uint8_t** sources;  // where each entry begins in the split text; may be null
     int count;
     int max_entries;
     bool open;  // an argument entry is being filled
 
-    void start_entry() {
+    void start_entry(uint8_t* source) {
         if (count >= max_entries) signal_error("Syntax");
+        if (sources) sources[count] = source;
         entries[count++] = out;
     }
     // Ends the open argument: trailing spaces are not part of it.
@@ -37,8 +39,8 @@ struct Splitter {
         *out++ = 0;
         open = false;
     }
-    void add_single(uint8_t byte) {
-        start_entry();
+    void add_single(uint8_t byte, uint8_t* source) {
+        start_entry(source);
         if (byte) *out++ = byte;
         *out++ = 0;
     }
@@ -52,7 +54,7 @@ inline bool is_function_token(uint8_t byte) {
 }  // namespace
 
 void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
-                     const char* delimiters) {
+                     const char* delimiters, const uint8_t* end, uint8_t** sources) {
     uint8_t* p = skip_spaces(*text);
     const char* delims = delimiters;
     bool bracketed = false;
@@ -61,12 +63,12 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
         ++p, ++delims;
         bracketed = true;
     }
-    Splitter out{buffer, entries, 0, max_entries, false};
+    Splitter out{buffer, entries, sources, 0, max_entries, false};
     // After Then or Else comes a command code, which shares its byte values
     // with TokenTable codes: it must not be read as a delimiter or function.
     bool after_then_else = false;
 
-    while (*p && *p != '\'' && !(bracketed && *p == ')')) {
+    while (*p && *p != '\'' && !(bracketed && *p == ')') && p != end) {
         uint8_t c = *p;
         bool is_delimiter = !after_then_else && is_one_of(delims, c);
         bool then_or_else = c == codes.then_ || c == codes.else_;
@@ -74,8 +76,8 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
 
         if (is_delimiter) {
             if (out.open) out.close_entry();
-            else if (out.count > 0) out.add_single(0);  // an argument left out
-            out.add_single(c);
+            else if (out.count > 0) out.add_single(0, p);  // an argument left out
+            out.add_single(c, p);
             ++p;
             continue;
         }
@@ -84,7 +86,7 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
             continue;
         }
         if (!out.open) {
-            out.start_entry();
+            out.start_entry(p);
             out.open = true;
         }
         if (c == '(' || (!after_then_else && is_function_token(c))) {
@@ -110,5 +112,10 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
 }
 
 void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters) {
-    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, delimiters);
+    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, delimiters, nullptr, list.source);
+}
+
+void split_function_arguments(ArgumentList& list, int max_entries) {
+    uint8_t* text = regs.func_args;
+    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, ",", regs.func_args_end, list.source);
 }

@@ -47,19 +47,14 @@ void apply_negation(Value* v) {
     else v->i = static_cast<int64_t>(0 - static_cast<uint64_t>(v->i));
 }
 
-// A built-in function or system value: its arguments are copied into a
-// block of their own, because the handler evaluates them with the same
-// registers the caller is using.
+// A built-in function or system value.  A function's handler reads its
+// argument text where it is stored (no copy), before it evaluates anything.
 uint8_t* call_function(uint8_t* p, Value* v) {
     const KeywordEntry* row = token_row(*p);
     if (row->type & KIND_FUNCTION) {
         uint8_t* close = find_closing_bracket(p);
-        size_t length = static_cast<size_t>(close - (p + 1));
-        // A tokenised line is shorter than this, so it only guards the block.
-        if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
-        uint8_t* args = alloc_temp_string();
-        std::memcpy(args, p + 1, length);
-        regs.func_args = args;
+        regs.func_args = p + 1;
+        regs.func_args_end = close;
         p = close + 1;
     } else {
         p = p + 1;

@@ -33,7 +33,11 @@ extern ExprHooks expr_hooks;
 // The slots operators and functions read and write; handlers take no
 // parameters, so they read their inputs before evaluating anything else.
 struct EvalRegisters {
-    uint8_t* func_args;  // zero-terminated copy of a function's argument text
+    // A function's argument text where it is stored: from the byte after the
+    // function's code up to its closing bracket.  Evaluating it in place
+    // stops at that bracket; split_function_arguments cuts it at commas.
+    uint8_t* func_args;
+    uint8_t* func_args_end;
     uint8_t result_type;
     double result_float;
     int64_t result_integer;
@@ -76,21 +80,28 @@ void copy_counted_string(CountedString* dst, const CountedString* src);
 void append_counted_string(CountedString* dst, const CountedString* src);  // caller checks length
 
 // Cuts `*text` at the delimiter bytes into entries that alternate argument,
-// delimiter, argument...  A set beginning with '(' asks for bracketed mode.
-// The buffer needs room for the text plus one terminator per entry.
+// delimiter, argument...  A set beginning with '(' asks for bracketed mode;
+// the split also stops at `end` when one is given.  Each entry is a
+// zero-terminated copy in `buffer` (room for the text plus one terminator per
+// entry); `sources`, when given, receives where each entry begins in the
+// split text itself, a position that stays put while the text is stored.
 void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
-                     const char* delimiters);
+                     const char* delimiters, const uint8_t* end = nullptr, uint8_t** sources = nullptr);
 
 // The list every command splits into: room for a copy of any statement's
 // text, one terminator per entry, and the longest list any command accepts.
 constexpr int MAX_ARGUMENT_ENTRIES = 100;
 struct ArgumentList {
     uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_ARGUMENT_ENTRIES + 8];
-    uint8_t* entry[MAX_ARGUMENT_ENTRIES];
+    uint8_t* entry[MAX_ARGUMENT_ENTRIES];   // zero-terminated copies
+    uint8_t* source[MAX_ARGUMENT_ENTRIES];  // where each begins in the split text
     int count;
 };
 // split_arguments of `text` into the list, at most `max_entries` (<= 100).
 void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters);
+// A built-in function's argument list (regs.func_args) cut at its commas.
+// Read before anything is evaluated: a nested call changes regs.
+void split_function_arguments(ArgumentList& list, int max_entries);
 // True when an entry is that one delimiter byte.
 inline bool is_delimiter(const uint8_t* entry, uint8_t delimiter) { return entry[0] == delimiter && entry[1] == 0; }
 

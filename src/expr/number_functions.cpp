@@ -31,7 +31,7 @@ void return_text(const char* text) {
 // Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
 void based_text(int base) {
     ArgumentList list;
-    split_into(list, regs.func_args, 3, ",");
+    split_function_arguments(list, 3);
     uint8_t** args = list.entry;
     const int count = list.count;
     int64_t value = get_integer(count > 0 ? args[0] : missing_argument);
@@ -135,7 +135,7 @@ uint8_t text_to_number(const char* text, double* f, int64_t* i) {
 
 void fn_str_s() {
     ArgumentList list;
-    split_into(list, regs.func_args, 7, ",");
+    split_function_arguments(list, 7);
     uint8_t** args = list.entry;
     const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");

@@ -103,7 +103,7 @@ void fn_lof() {
 
 void fn_eof() {
     ArgumentList args;
-    split_into(args, regs.func_args, 1, ",");
+    split_function_arguments(args, 1);
     if (args.count == 0) signal_error("Invalid syntax");
     return_integer(file_eof_value(file_number_of(args.entry[0])));
 }
@@ -111,7 +111,7 @@ void fn_eof() {
 // INPUT$(count, [#]n): up to count bytes, fewer when the end comes first.
 void fn_input_s() {
     ArgumentList args;
-    split_into(args, regs.func_args, 3, ",");
+    split_function_arguments(args, 3);
     if (args.count != 3) signal_error("Invalid syntax");
     int64_t wanted = get_integer(args.entry[0]);
     if (wanted < 1 || wanted > MAX_STRING_LENGTH) signal_error("Number out of bounds");

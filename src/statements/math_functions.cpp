@@ -50,7 +50,7 @@ double half_angle_arcsine(double x) { return 2.0 * std::atan(x / (1.0 + std::sqr
 // scan keeps the earliest of equal values.
 void extreme_of_list(bool want_max) {
     ArgumentList list;
-    split_into(list, regs.func_args, MAX_LIST_ENTRIES, ",");
+    split_function_arguments(list, MAX_LIST_ENTRIES);
     uint8_t** args = list.entry;
     const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");

@@ -22,7 +22,7 @@ constexpr int EVAL_PREFIX_LENGTH = 2;
 constexpr int EVAL_TEXT_MAX = MAX_LINE_LENGTH - EVAL_PREFIX_LENGTH;
 
 // Splits the argument text at commas; more than `max_entries` is "Syntax".
-void split_at_commas(ArgumentList* list, int max_entries) { split_into(*list, regs.func_args, max_entries, ","); }
+void split_at_commas(ArgumentList* list, int max_entries) { split_function_arguments(*list, max_entries); }
 
 // A fresh result string of `length` bytes; the caller fills them in.
 uint8_t* new_result(int length) {
