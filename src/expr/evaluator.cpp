@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "memory/memory.h"
 
 EvalRegisters regs;
@@ -22,6 +23,63 @@ namespace {
 
 constexpr uint8_t VALUE_TYPES = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 constexpr uint8_t NUMERIC_TYPES = TYPE_FLOAT | TYPE_INTEGER;
+
+// The steps of the expression being evaluated for the first time at a
+// position that may be remembered; null otherwise.  Every evaluation that
+// comes in through the entry points (a function's arguments, a subscript, a
+// FUNCTION body) puts it aside until it returns, so only the expression's
+// own operands and operators are recorded.
+struct Recorder {
+    Step steps[MAX_EXPRESSION_STEPS];
+    int count;
+    int depth;      // values the steps so far leave
+    int max_depth;
+    bool too_big;
+};
+Recorder* recorder;
+
+void record(StepKind kind, uint8_t* text, int depth_change) {
+    Recorder* r = recorder;
+    if (!r) return;
+    r->depth += depth_change;
+    if (r->depth > r->max_depth) r->max_depth = r->depth;
+    if (r->count == MAX_EXPRESSION_STEPS || r->max_depth > MAX_EXPRESSION_STACK) {
+        r->too_big = true;
+        return;
+    }
+    Step& step = r->steps[r->count++];
+    step.kind = kind;
+    step.op = 0;
+    step.text = text;
+    step.number.i = 0;
+}
+inline void record_unary(StepKind kind) {
+    if (recorder) record(kind, nullptr, 0);
+}
+inline void record_operand(StepKind kind, uint8_t* text) {
+    if (recorder) record(kind, text, 1);
+}
+void record_literal(const Value* v) {
+    if (!recorder) return;
+    record(v->type == TYPE_INTEGER ? StepKind::integer : StepKind::float_, nullptr, 1);
+    if (recorder->too_big) return;
+    Step& step = recorder->steps[recorder->count - 1];
+    if (v->type == TYPE_INTEGER) step.number.i = v->i;
+    else step.number.f = v->f;
+}
+void record_binary(uint8_t op) {
+    if (!recorder) return;
+    record(StepKind::binary, nullptr, -1);
+    if (!recorder->too_big) recorder->steps[recorder->count - 1].op = op;
+}
+
+// Sets the recorder aside for the evaluation in its scope, even when that
+// evaluation ends in an error.
+struct RecorderAside {
+    Recorder* saved = recorder;
+    RecorderAside() { recorder = nullptr; }
+    ~RecorderAside() { recorder = saved; }
+};
 
 inline bool is_function_token(uint8_t byte) {
     const KeywordEntry* row = token_row(byte);
@@ -70,9 +128,14 @@ uint8_t* call_function(uint8_t* p, Value* v) {
     return p;
 }
 
+uint8_t* evaluate_text(uint8_t* text, Value* v);
+
+// The bracket's expression belongs to the one around it: it is recorded
+// with it, and no conversion applies to it.
 uint8_t* bracketed(uint8_t* p, Value* v) {
-    v->type = 0;
-    p = skip_spaces(evaluate_expression(p + 1, &v->f, &v->i, &v->s, &v->type, true));
+    Value inner{};
+    p = skip_spaces(evaluate_text(p + 1, &inner));
+    *v = inner;
     if (*p != ')') signal_error("No closing bracket");
     return p + 1;
 }
@@ -83,6 +146,7 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
     uint8_t* end = p;
     while (is_name_char(*end)) ++end;
     if (*end == '$' || *end == '%' || *end == '!') ++end;
+    record_operand(*end == '(' ? StepKind::name : StepKind::variable, p);
     if (*end == '(') {
         int routine = lookup_routine(p, ROUTINE_FUNCTION);
         if (routine >= 0) {
@@ -189,27 +253,42 @@ uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
     if (c == codes.not_) {
         p = get_operand(p + 1, v, next_op);
         apply_not(v);
+        record_unary(StepKind::not_);
         return p;
     }
     if (c == codes.minus) {
         p = get_operand(p + 1, v, next_op);
         apply_negation(v);
+        record_unary(StepKind::negate);
         return p;
     }
     if (c == codes.plus) {
         // A leading + is a sign that leaves any numeric operand as it is.
         p = get_operand(p + 1, v, next_op);
         require_number(v);
+        record_unary(StepKind::plus);
         return p;
     }
     const KeywordEntry* row = token_row(c);
-    if (row && (row->type & (KIND_FUNCTION | KIND_NOARG_FUNCTION))) p = call_function(p, v);
-    else if (c == '(') p = bracketed(p, v);
-    else if (is_name_start(c)) p = name_operand(p, v);
-    else if (c == '"') p = string_literal(p, v);
-    else if (c == '&') p = based_literal(p, v);
-    else if (is_digit(c) || c == '.' || c == '+' || c == '-') p = decimal_literal(p, v);
-    else signal_error("Syntax");
+    if (row && (row->type & (KIND_FUNCTION | KIND_NOARG_FUNCTION))) {
+        record_operand(StepKind::function, p);
+        p = call_function(p, v);
+    } else if (c == '(') {
+        p = bracketed(p, v);
+    } else if (is_name_start(c)) {
+        p = name_operand(p, v);
+    } else if (c == '"') {
+        record_operand(StepKind::string, p);
+        p = string_literal(p, v);
+    } else if (c == '&') {
+        p = based_literal(p, v);
+        record_literal(v);
+    } else if (is_digit(c) || c == '.' || c == '+' || c == '-') {
+        p = decimal_literal(p, v);
+        record_literal(v);
+    } else {
+        signal_error("Syntax");
+    }
 
     p = skip_spaces(p);
     const KeywordEntry* op = token_row(*p);
@@ -261,18 +340,86 @@ uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op) {
     p = get_operand(p, &right, &next);
     while (next && token_row(next)->precedence < token_row(*op)->precedence) p = apply_operator(p, &right, &next);
     combine(left, *op, &right);
+    record_binary(*op);
     *op = next;
     return p;
+}
+
+uint8_t* evaluate_text(uint8_t* text, Value* v) {
+    uint8_t op;
+    uint8_t* p = get_operand(text, v, &op);
+    while (op) p = apply_operator(p, v, &op);
+    return p;
+}
+
+// The first successful evaluation at a position is kept as its steps.
+uint8_t* evaluate_recording(uint8_t* text, Value* v) {
+    Recorder r;
+    r.count = r.depth = r.max_depth = 0;
+    r.too_big = false;
+    recorder = &r;
+    uint8_t* p = evaluate_text(text, v);
+    recorder = nullptr;
+    if (!r.too_big && r.depth == 1) remember_expression(text, r.steps, r.count, r.max_depth, p);
+    return p;
+}
+
+// Does what the steps recorded did, in their order.
+uint8_t* replay(const CompiledExpression& program, Value* result) {
+    CompiledExpressionUse use;
+    Value stack[MAX_EXPRESSION_STACK];
+    int top = -1;
+    for (const Step *step = program.steps, *last = step + program.count; step < last; ++step) {
+        switch (step->kind) {
+            case StepKind::integer:
+                stack[++top] = Value{};
+                stack[top].i = step->number.i;
+                stack[top].type = TYPE_INTEGER;
+                break;
+            case StepKind::float_:
+                stack[++top] = Value{};
+                stack[top].f = step->number.f;
+                stack[top].type = TYPE_FLOAT;
+                break;
+            case StepKind::string:
+                stack[++top] = Value{};
+                string_literal(step->text, &stack[top]);
+                break;
+            case StepKind::variable:
+                stack[++top] = Value{};
+                expr_hooks.read_variable(step->text, &stack[top]);
+                break;
+            case StepKind::name:
+                stack[++top] = Value{};
+                name_operand(step->text, &stack[top]);
+                break;
+            case StepKind::function:
+                stack[++top] = Value{};
+                call_function(step->text, &stack[top]);
+                break;
+            case StepKind::not_: apply_not(&stack[top]); break;
+            case StepKind::negate: apply_negation(&stack[top]); break;
+            case StepKind::plus: require_number(&stack[top]); break;
+            case StepKind::binary:
+                combine(&stack[top - 1], step->op, &stack[top]);
+                --top;
+                break;
+        }
+    }
+    *result = stack[0];
+    return program.end;
 }
 
 }  // namespace
 
 uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
                              bool stop_early) {
+    RecorderAside aside;
     Value v{};
-    uint8_t op;
-    uint8_t* p = get_operand(text, &v, &op);
-    while (op) p = apply_operator(p, &v, &op);
+    uint8_t* p;
+    if (const CompiledExpression* program = find_compiled_expression(text)) p = replay(*program, &v);
+    else if (may_compile_expression(text)) p = evaluate_recording(text, &v);
+    else p = evaluate_text(text, &v);
 
     uint8_t wanted = *type;
     if ((wanted & NUMERIC_TYPES) && v.type == TYPE_STRING) signal_error("Expected a number");
@@ -292,6 +439,7 @@ uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString
 }
 
 uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
+    RecorderAside aside;
     Value v{*f, *i, *s, *type};
     uint8_t* p = skip_spaces(text);
     const KeywordEntry* row = token_row(*p);

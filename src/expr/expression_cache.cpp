@@ -1,0 +1,58 @@
+// The store of remembered expressions (see its header): a table by text
+// position over one arena of steps, emptied when the arena is full and no
+// remembered program is running.
+#include "expr/expression_cache.h"
+
+#include <cstring>
+
+#include "core/program.h"
+
+namespace {
+
+struct Entry {
+    const uint8_t* text;
+    unsigned generation;
+    CompiledExpression program;
+};
+
+constexpr unsigned TABLE_SIZE = 4096;  // a power of two
+constexpr int ARENA_STEPS = 65536;
+
+Entry table[TABLE_SIZE];
+Step arena[ARENA_STEPS];
+int arena_used;
+int programs_running;
+
+Entry& entry_for(const uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    return table[(key ^ (key >> 12)) & (TABLE_SIZE - 1)];
+}
+
+}  // namespace
+
+const CompiledExpression* find_compiled_expression(const uint8_t* text) {
+    const Entry& e = entry_for(text);
+    return e.text == text && e.generation == program_generation ? &e.program : nullptr;
+}
+
+bool may_compile_expression(const uint8_t* text) {
+    return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE;
+}
+
+void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end) {
+    if (arena_used + count > ARENA_STEPS) {
+        if (programs_running > 0) return;
+        std::memset(table, 0, sizeof table);
+        arena_used = 0;
+    }
+    Entry& e = entry_for(text);
+    // A program that runs now keeps its steps: they are never overwritten,
+    // only left behind until the arena is emptied.
+    Step* copy = arena + arena_used;
+    std::memcpy(copy, steps, sizeof(Step) * static_cast<size_t>(count));
+    arena_used += count;
+    e = {text, program_generation, {copy, count, stack_needed, end}};
+}
+
+CompiledExpressionUse::CompiledExpressionUse() { ++programs_running; }
+CompiledExpressionUse::~CompiledExpressionUse() { --programs_running; }

@@ -1,0 +1,61 @@
+// Expressions of the stored program remembered as the steps their first
+// successful evaluation took, so that evaluating one again does the same
+// work without reading its text: the same look-ups, calls, temporary blocks
+// and operator handlers, in the same order.  Only the parsing goes.
+//
+// A program is keyed by its text's position in program memory and is good
+// while the stored program is unchanged; typed lines are never remembered,
+// since their buffer holds other text the next time.  What a step does at
+// run time (find a variable, call a FUNCTION) it decides again each time, so
+// nothing here depends on the variables, the routines or the options.
+#pragma once
+#include <cstdint>
+
+enum class StepKind : uint8_t {
+    integer,   // a literal: `number.i`
+    float_,    // a literal: `number.f`
+    string,    // a string literal at `text`
+    variable,  // a variable or array element at `text`, no bracket right after the name
+    name,      // a name right before a bracket: a FUNCTION call or an array element
+    function,  // a built-in function or system value at `text`
+    not_,      // prefix operators on the value on top
+    negate,
+    plus,
+    binary,    // `op` applied to the two values on top
+};
+
+struct Step {
+    StepKind kind;
+    uint8_t op;
+    uint8_t* text;
+    union {
+        int64_t i;
+        double f;
+    } number;
+};
+
+struct CompiledExpression {
+    const Step* steps;
+    int count;
+    int stack_needed;  // values held at once
+    uint8_t* end;      // where the expression's text ended
+};
+
+constexpr int MAX_EXPRESSION_STEPS = 64;
+constexpr int MAX_EXPRESSION_STACK = 16;
+
+// The remembered program for the expression at `text`, or null.
+const CompiledExpression* find_compiled_expression(const uint8_t* text);
+// True when an expression at `text` may be remembered.
+bool may_compile_expression(const uint8_t* text);
+// Remembers `count` steps for the expression at `text` (copied; a full store
+// drops it).
+void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end);
+
+// Held while a remembered program runs: its steps must stay where they are.
+struct CompiledExpressionUse {
+    CompiledExpressionUse();
+    ~CompiledExpressionUse();
+    CompiledExpressionUse(const CompiledExpressionUse&) = delete;
+    CompiledExpressionUse& operator=(const CompiledExpressionUse&) = delete;
+};
