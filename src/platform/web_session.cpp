@@ -2,6 +2,7 @@
 // there is no terminal mode to set or restore, the break arrives from the
 // page, and the end of the session hands the page its status.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -11,7 +12,10 @@ namespace {
 void (*break_callback)();
 }  // namespace
 
-void platform_init() {}
+// A process here starts with every permission bit masked (umask 0777), so a
+// file created with the mode a umask allows would be unreadable; we start as
+// a login shell would.
+void platform_init() { umask(022); }
 bool platform_is_terminal() { return true; }
 // The page's terminal shows code page 437: there is no ZVCHARSET to set.
 bool platform_text_utf8() { return false; }

@@ -76,22 +76,28 @@ export async function screen(page) {
   });
 }
 
-// Every line of the buffer, scrolled off or not.
+// Every line of the buffer, scrolled off or not, a line the terminal wrapped
+// joined up again, trailing spaces dropped.
 export async function allLines(page) {
   return page.evaluate(() => {
     const b = window.term.buffer.active;
     const lines = [];
-    for (let y = 0; y < b.length; ++y) lines.push(b.getLine(y).translateToString(true));
-    return lines;
+    for (let y = 0; y < b.length; ++y) {
+      const line = b.getLine(y);
+      const text = line.translateToString(true);
+      if (line.isWrapped && lines.length) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    return lines.map((l) => l.trimEnd());
   });
 }
 
 export async function waitForLine(page, test, timeout = 10000) {
   const start = Date.now();
-  const match = typeof test === 'string' ? (l) => l.includes(test) : (l) => test.test(l);
+  const match = typeof test === 'function' ? test : typeof test === 'string' ? (l) => l.includes(test) : (l) => test.test(l);
   for (;;) {
     const lines = await allLines(page);
-    const found = lines.findIndex(match);
+    const found = lines.findLastIndex(match);
     if (found >= 0) return { lines, found };
     if (Date.now() - start > timeout) {
       throw new Error(`no line matching ${test} within ${timeout} ms; the screen:\n${lines.join('\n').trimEnd()}`);
@@ -100,22 +106,51 @@ export async function waitForLine(page, test, timeout = 10000) {
   }
 }
 
-// Sends text to the terminal as typed keys would arrive (its onData).
+// Types on the keyboard into the terminal; "\r" presses Enter.
 export async function type(page, text) {
-  await page.evaluate((t) => window.zorvan.zvFeed(t), text);
+  await page.evaluate(() => window.term.focus());
+  for (const part of text.split(/(\r)/)) {
+    if (part === '\r') await page.keyboard.press('Enter');
+    else if (part) await page.keyboard.type(part);
+  }
 }
 
-// The prompt is on the last line that has text, with nothing typed after it.
-export async function waitForPrompt(page, timeout = 10000) {
+// Types a line and presses Enter.
+export async function enter(page, line) {
+  await type(page, line + '\r');
+}
+
+// The prompt is on the last line that has text, with nothing typed after it
+// (and, with `below`, further down than that line).
+export async function waitForPrompt(page, timeout = 10000, below = -1) {
   const start = Date.now();
   for (;;) {
-    const lines = (await allLines(page)).map((l) => l.trimEnd()).filter((l) => l !== '');
-    if (lines.length && lines[lines.length - 1] === '>') return lines;
-    if (Date.now() - start > timeout) throw new Error(`no prompt within ${timeout} ms; the screen:\n${lines.join('\n')}`);
+    const lines = await allLines(page);
+    let last = lines.length - 1;
+    while (last >= 0 && lines[last] === '') --last;
+    if (last > below && lines[last] === '>') return lines;
+    if (Date.now() - start > timeout) {
+      throw new Error(`no prompt within ${timeout} ms; the screen:\n${lines.join('\n').trimEnd()}`);
+    }
     await page.waitForTimeout(20);
   }
 }
 
+// Types a command at the prompt, waits for its echo, presses Enter and waits
+// for the next prompt.  Returns the lines printed in between.
+export async function run(page, command, timeout = 10000) {
+  await type(page, command);
+  const echo = '> ' + command;
+  const { found } = await waitForLine(page, (l) => l === echo, timeout);
+  await page.keyboard.press('Enter');
+  const lines = await waitForPrompt(page, timeout, found);
+  let last = lines.length - 1;
+  while (lines[last] === '') --last;
+  return lines.slice(found + 1, last);
+}
+
+// A fresh page with the site, its prompt shown; `errors` collects what the
+// page reports as errors.
 export async function openSite(context, url) {
   const page = await context.newPage();
   const errors = [];
@@ -123,4 +158,18 @@ export async function openSite(context, url) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(url);
   return { page, errors };
+}
+
+// Reloads the page and waits for the new session's prompt, once every file
+// change is in IndexedDB.
+export async function reload(page) {
+  await page.evaluate(() => window.zorvan.zvFilesStored());
+  await page.reload();
+  await waitForPrompt(page);
+}
+
+// The lines after the last one that holds `marker` (the echo of a command).
+export function after(lines, marker) {
+  const i = lines.map((l) => l.includes(marker)).lastIndexOf(true);
+  return i < 0 ? [] : lines.slice(i + 1);
 }

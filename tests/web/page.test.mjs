@@ -1,0 +1,193 @@
+// The web page in Debian's chromium: the interpreter's prompt in the page's
+// terminal, typed on the keyboard, with its files in IndexedDB across
+// reloads.  Run by tests/web/run with the built site's folder in ZORVAN_SITE.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { dirname, join } from 'node:path';
+import * as h from './harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.env.ZORVAN_SITE || join(here, '../../build-web/site');
+const nodeModules = process.env.ZORVAN_NODE_MODULES || join(here, '../../web/node_modules');
+
+let server, url, browser;
+before(async () => {
+  ({ server, url } = await h.serve(site));
+  browser = await h.launch(nodeModules);
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page at its first prompt; the test fails if the page reported an error.
+async function session(t) {
+  const { page, errors } = await h.openSite(browser.context, url);
+  t.after(async () => {
+    await page.close();
+    assert.deepEqual(errors, [], 'the page reported errors');
+  });
+  await h.waitForPrompt(page);
+  return page;
+}
+
+test('the banner, then the prompt; PRINT 2+2 gives 4', async (t) => {
+  const page = await session(t);
+  const lines = await h.allLines(page);
+  assert.equal(lines[0], 'DOS Zorvan Ver 5.05.02 Beta 3');
+  assert.equal(lines[3], '>');
+  assert.deepEqual(await h.run(page, 'PRINT 2+2'), [' 4']);
+  assert.equal(await page.title(), 'Zorvan - Untitled');
+});
+
+test('INPUT takes the answers typed to its prompts', async (t) => {
+  const page = await session(t);
+  await h.enter(page, 'INPUT "Your name"; N$: INPUT "Age"; A: PRINT N$; " is"; A');
+  await h.waitForLine(page, /^Your name\?$/);
+  await h.enter(page, 'Ann');
+  await h.waitForLine(page, /^Age\?$/);
+  await h.enter(page, '42');
+  await h.waitForLine(page, /^Ann is 42$/);
+  await h.waitForPrompt(page);
+});
+
+test('COLOUR colours the text printed after it in the terminal', async (t) => {
+  const page = await session(t);
+  await h.run(page, 'COLOUR 14, 1: PRINT "yellow": COLOUR 7, 0: PRINT "grey"');
+  const cells = await page.evaluate(() => {
+    const b = window.term.buffer.active;
+    const look = (text) => {
+      for (let y = b.length - 1; y >= 0; --y) {
+        const line = b.getLine(y);
+        if (line.translateToString(true) === text) {
+          const c = line.getCell(0);
+          return { fg: c.getFgColor(), bg: c.getBgColor(), palette: c.isFgPalette() && c.isBgPalette() };
+        }
+      }
+      return null;
+    };
+    return { yellow: look('yellow'), grey: look('grey') };
+  });
+  // Bright yellow on blue, then light grey on black, as palette colours.
+  assert.deepEqual(cells.yellow, { fg: 11, bg: 4, palette: true });
+  assert.deepEqual(cells.grey, { fg: 7, bg: 0, palette: true });
+});
+
+test('Ctrl-C stops a running DO: LOOP and the prompt is back within a second', async (t) => {
+  const page = await session(t);
+  await h.enter(page, 'N = 0: DO: N = N + 1: LOOP');
+  const { found } = await h.waitForLine(page, (l) => l === '> N = 0: DO: N = N + 1: LOOP');
+  await page.waitForTimeout(500);
+  const start = Date.now();
+  await page.keyboard.press('Control+C');
+  await h.waitForPrompt(page, 3000, found);
+  const took = Date.now() - start;
+  assert.ok(took < 1000, `the prompt came back after ${took} ms`);
+  // The loop did run meanwhile, and its variable is still there.
+  assert.deepEqual(await h.run(page, 'PRINT N > 1000'), [' 1']);
+});
+
+test('a running program shows its output as it prints, and INKEY$ takes a key', async (t) => {
+  const page = await session(t);
+  await h.enter(page, 'FOR I = 1 TO 3: PRINT "tick"; I: PAUSE 300: NEXT I: DO: K$ = INKEY$: LOOP UNTIL K$ <> "": PRINT "key"; ASC(K$)');
+  const { lines } = await h.waitForLine(page, /^tick 1$/);
+  assert.ok(!lines.includes('tick 3'), 'all the output came at once');
+  await h.waitForLine(page, /^tick 3$/);
+  await page.waitForTimeout(100);
+  await h.type(page, 'q');
+  await h.waitForLine(page, /^key 113$/);
+  await h.waitForPrompt(page);
+});
+
+test('SAVE, a reload of the page, LOAD and LIST give the program back; the open and download controls', async (t) => {
+  const page = await session(t);
+  const text = 'PRINT "from the open control"\r\nFOR I = 1 TO 2: PRINT I * 21: NEXT I\r\n';
+  await page.setInputFiles('#open', { name: 'opened.bas', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('opened.bas'));
+  assert.deepEqual(await h.run(page, 'LOAD "opened": SAVE "t"'), []);
+  assert.equal(await page.title(), 'Zorvan - t.bas');
+
+  await h.reload(page);
+  assert.deepEqual(await h.run(page, 'LOAD "t"'), []);
+  const listing = ['Print "from the open control"', 'For I = 1 To 2: Print I * 21: Next I'];
+  assert.deepEqual(await h.run(page, 'LIST'), listing);
+  assert.deepEqual(await h.run(page, 'RUN'), ['from the open control', ' 21', ' 42']);
+
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.evaluate(() => {
+      const chooser = document.getElementById('files');
+      chooser.dispatchEvent(new Event('focus'));
+      chooser.value = 't.bas';
+      document.getElementById('download').click();
+    }),
+  ]);
+  assert.equal(download.suggestedFilename(), 't.bas');
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  assert.equal(Buffer.concat(chunks).toString(), listing.join('\r\n') + '\r\n');
+});
+
+test('data files a program writes, and KILL, NAME and MKDIR, survive a reload', async (t) => {
+  const page = await session(t);
+  await h.run(page, 'OPEN "kept.txt" FOR OUTPUT AS #1: PRINT #1, "written before"; 7: CLOSE #1');
+  await h.run(page, 'OPEN "gone.txt" FOR OUTPUT AS #1: CLOSE #1: KILL "gone.txt"');
+  await h.run(page, 'OPEN "old.txt" FOR OUTPUT AS #1: CLOSE #1: NAME "old.txt" AS "new.txt": MKDIR "box"');
+  await h.reload(page);
+  assert.deepEqual(await h.run(page, 'OPEN "kept.txt" FOR INPUT AS #1: LINE INPUT #1, L$: CLOSE #1: PRINT L$'),
+                   ['written before 7']);
+  const listing = (await h.run(page, 'FILES "*.txt"')).join('\n');
+  assert.match(listing, /kept\.txt/);
+  assert.match(listing, /new\.txt/);
+  assert.doesNotMatch(listing, /gone\.txt|old\.txt/);
+  assert.deepEqual(await h.run(page, 'CHDIR "box": PRINT CWD$: CHDIR ".."'), ['/home/zorvan/box']);
+});
+
+test('RUN "examples/hanoi" prints its moves; the examples cannot be changed', async (t) => {
+  const page = await session(t);
+  const moves = await h.run(page, 'RUN "examples/hanoi"');
+  assert.equal(moves[0], 'Move disc 1 from A to C');
+  assert.equal(moves.at(-1), ' 7 moves');
+  for (const command of ['KILL "examples/hello.bas"', 'OPEN "examples/hello.bas" FOR APPEND AS #1']) {
+    assert.deepEqual(await h.run(page, command), ['Error: Permission denied'], command);
+  }
+  assert.deepEqual(await h.run(page, 'SAVE "examples/mine"'), ['Error: Cannot write to examples/mine.bas']);
+});
+
+test('what a browser cannot do is not available', async (t) => {
+  const page = await session(t);
+  for (const command of ['SYSTEM "ls"', 'WEDIT', 'OPEN "COM1:" AS #1']) {
+    assert.deepEqual(await h.run(page, command), ['Error: Not available in this version'], command);
+  }
+});
+
+test('Up recalls a line typed before the reload: the history is kept', async (t) => {
+  const page = await session(t);
+  await h.run(page, 'PRINT "typed before the reload"');
+  await h.reload(page);
+  await page.keyboard.press('ArrowUp');
+  await h.waitForLine(page, (l) => l === '> PRINT "typed before the reload"');
+  await page.keyboard.press('Enter');
+  await h.waitForLine(page, (l) => l === 'typed before the reload');
+});
+
+test('QUIT ends the session; a key starts a fresh one', async (t) => {
+  const page = await session(t);
+  await h.enter(page, 'A = 5: QUIT');
+  await h.waitForLine(page, 'Session ended. Press any key to start a new session.');
+  await h.type(page, 'x');
+  await h.waitForPrompt(page);
+  assert.deepEqual(await h.run(page, 'PRINT A; 2 + 3'), [' 0 5']);
+});
+
+test('code page 437 on the screen, the title, and the window size of the terminal', async (t) => {
+  const page = await session(t);
+  assert.deepEqual(await h.run(page, 'PRINT CHR$(201); CHR$(205); CHR$(187); CHR$(130): SETTITLE "Boxes"'), ['╔═╗é']);
+  assert.equal(await page.title(), 'Boxes');
+
+  await page.setViewportSize({ width: 640, height: 480 });
+  await page.waitForFunction(() => window.term.cols < 80);
+  const [cols, rows] = await page.evaluate(() => [window.term.cols, window.term.rows]);
+  assert.deepEqual(await h.run(page, 'PRINT ZV.HRes; ZV.VRes'), [` ${cols - 1} ${rows - 1}`]);
+});
