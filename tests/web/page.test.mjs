@@ -191,3 +191,20 @@ test('code page 437 on the screen, the title, and the window size of the termina
   const [cols, rows] = await page.evaluate(() => [window.term.cols, window.term.rows]);
   assert.deepEqual(await h.run(page, 'PRINT ZV.HRes; ZV.VRes'), [` ${cols - 1} ${rows - 1}`]);
 });
+
+test('LIST pages a long program to the terminal window and goes on at a key', async (t) => {
+  const page = await session(t);
+  const text = Array.from({ length: 80 }, (_, i) => `PRINT "line ${i + 1}"`).join('\r\n') + '\r\n';
+  await page.setInputFiles('#open', { name: 'long.bas', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('long.bas'));
+  await h.run(page, 'LOAD "long"');
+  await h.enter(page, 'LIST');
+  const { lines } = await h.waitForLine(page, (l) => l === 'PRESS ANY KEY ...');
+  assert.ok(!lines.includes('Print "line 80"'), 'the listing did not stop at the window edge');
+  for (let pages = 0; !(await h.allLines(page)).includes('Print "line 80"'); ++pages) {
+    assert.ok(pages < 10, 'the listing never ended');
+    await h.type(page, ' ');
+    await page.waitForTimeout(150);
+  }
+  await h.waitForPrompt(page);
+});
