@@ -87,11 +87,20 @@ struct StatementStart {
 };
 }  // namespace
 
+#ifdef ZORVAN_FUZZ
+// The fuzz target's statement budget (fuzz/zorvan_fuzz.cpp): when it is
+// spent the program is broken off as Ctrl-C would, so endless loops end.
+bool fuzz_statement_spent();
+#endif
+
 // After every statement, whether it ended normally or by a trapped error.
 static void finish_statement() {
     if (error_trap_count > 0) --error_trap_count;
     if (*statement_hooks.temps_held) statement_hooks.release_temps();
     if (platform_is_terminal() && out_pending()) out_flush();
+#ifdef ZORVAN_FUZZ
+    if (fuzz_statement_spent()) break_requested = 1;
+#endif
     check_break();
 }
 

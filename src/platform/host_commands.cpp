@@ -40,6 +40,7 @@ void set_action(int sig, void (*handler)(int), struct sigaction* old) {
 // child reports a failed exec through a pipe that closes on a good one).
 int run_child(const char* const* argv, bool search_path) {
     out_flush();
+    if (platform_embedded) return -1;
     bool was_raw = terminal_leave_raw();
     struct sigaction old_int, old_quit;
     set_action(SIGINT, SIG_IGN, &old_int);

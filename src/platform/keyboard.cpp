@@ -94,6 +94,11 @@ KeyEvent platform_read_key(bool ctrl_c_as_key) {
     return key;
 }
 
+void platform_restart_input() {
+    input_ended = false;
+    decoder = KeyDecoder{};
+}
+
 // Piped input is the typed session rather than a keyboard: a poll (INKEY$)
 // must not take the first byte of the next line, so it never finds a key.
 KeyEvent platform_poll_key() {

@@ -89,8 +89,21 @@ void platform_give_turn();
 inline void platform_give_turn() {}
 #endif
 
-// Ends the process with the status, restoring the terminal first.
+// Ends the process with the status, restoring the terminal first.  Embedded,
+// it throws SessionEnded instead.
 [[noreturn]] void platform_exit(int status);
+
+// Embedding, for a host that runs whole sessions in its own process (the
+// fuzz target): from platform_embed on, platform_exit throws SessionEnded,
+// no host command or program is started (each fails as one that could not
+// be), no signal handler is installed, and a sleep only moves
+// platform_milliseconds on.  platform_restart_input forgets that standard
+// input ended and any byte read ahead, for the next session's input.
+struct SessionEnded {
+    int status;
+};
+void platform_embed();
+void platform_restart_input();
 
 // Our command processor's DIR, for FILES: lists a directory or the entries
 // matching a "*" / "?" pattern.  Returns 0, or 1 when nothing was found.

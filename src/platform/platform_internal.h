@@ -1,6 +1,12 @@
 // What the files of the platform layer share with each other and nobody else.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+// Set by platform_embed; the clock's lead over the real one from the sleeps
+// that were skipped.
+extern bool platform_embedded;
+extern int64_t embedded_clock_offset_ms;
 
 // Writes bytes to the output buffer untranslated: our own escape sequences.
 void out_sequence(const char* p, size_t n);

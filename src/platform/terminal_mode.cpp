@@ -175,6 +175,7 @@ void terminal_reenter_raw() {
 
 void platform_install_break_handler(void (*on_break)()) {
     break_callback = on_break;
+    if (platform_embedded) return;
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     // Without SA_RESETHAND the handler stays in force after each delivery.
     struct sigaction sa {};
@@ -189,6 +190,7 @@ int break_wake_fd() { return wake_pipe[0]; }
 
 void platform_exit(int status) {
     out_flush();
+    if (platform_embedded) throw SessionEnded{status};
     restore_at_exit();
     std::exit(status);
 }
