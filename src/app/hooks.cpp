@@ -20,6 +20,16 @@ namespace {
 
 [[noreturn]] void line_too_long() { signal_error("Line is too long"); }
 
+// After a statement: its temporary blocks, and once no FUNCTION body runs any
+// more, the variables that ERASE or CLEAR unlinked inside one.  While a body
+// still runs the flag stays set, so the outer statement's end comes back.
+void release_statement_memory() {
+    release_temp();
+    if (!erased_variables_waiting) return;
+    release_erased_variables();
+    if (erased_variables_waiting) temp_in_use = true;
+}
+
 bool in_function_body() { return function_bodies_running > 0; }
 
 // The evaluator saves and restores the running line around the call.
@@ -47,7 +57,7 @@ constexpr ModuleReset RESET_ORDER[] = {
 void install_hooks() {
     line_reader_hooks = LineReaderHooks{file_read_char, file_at_eof, line_too_long};
     statement_hooks = StatementHooks{call_user_sub,   &return_stack_count, abandon_calls_above,
-                                     &temp_in_use, release_temp, in_function_body};
+                                     &temp_in_use, release_statement_memory, in_function_body};
     expr_hooks = ExprHooks{read_variable, call_function};
     error_line_reported = remember_error_line;
     variable_storage_erased = end_loops_on;

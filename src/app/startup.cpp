@@ -19,6 +19,7 @@
 #include "memory/memory.h"
 #include "platform/platform.h"
 #include "statements/statements.h"
+#include "vars/vars.h"
 
 static char** process_argv;
 static int process_argc;
@@ -128,6 +129,7 @@ static void prompt_once() {
     break_requested = 0;
     retire_typed_line();
     release_temp();
+    release_erased_variables();  // a statement left by an error inside a FUNCTION
     current_line = nullptr;
     if (console_column > 1) console_put_string("\r\n");
     index_routines(false);

@@ -72,9 +72,10 @@ void cmd_for() {
     if (count == 7 && entry[5][0] != codes.step) signal_error("Syntax");
 
     void* variable = locate_variable(entry[0], 0, 0);
-    const VariableEntry& v = VariableTable[found_variable];
-    if (v.type & VAR_CONSTANT) signal_error("Cannot change a constant");
-    uint8_t type = v.type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING);
+    const int index = found_variable;
+    const uint8_t found_type = VariableTable[index].type;
+    if (found_type & VAR_CONSTANT) signal_error("Cannot change a constant");
+    uint8_t type = found_type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING);
     if (type == TYPE_STRING) signal_error("Invalid variable");
 
     // Levels are never shared by two live calls, so the level names the call.
@@ -101,6 +102,19 @@ void cmd_for() {
         *static_cast<double*>(variable) = get_float(entry[2]);
         r.limit.f = get_float(entry[4]);
         r.step.f = count == 7 ? get_float(entry[6]) : 1.0;
+    }
+    // A FUNCTION in the expressions may have ERASEd the loop variable (it is
+    // then unlinked, not yet freed).  A plain variable is looked up again and
+    // takes the value the start gave it; an erased array's element cannot
+    // be, and its loop ends with the statement as loops on erased storage do.
+    if (VariableTable[index].name[0] == 0 && !std::strchr(reinterpret_cast<char*>(entry[0]), '(')) {
+        uint8_t value[8];
+        std::memcpy(value, variable, sizeof value);
+        variable = locate_variable(entry[0], 0, 0);
+        if ((VariableTable[found_variable].type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING | VAR_CONSTANT)) != type)
+            signal_error("Invalid variable");
+        std::memcpy(variable, value, sizeof value);
+        r.variable = variable;
     }
 
     r.body = next_statement + 1;

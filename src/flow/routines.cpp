@@ -247,15 +247,21 @@ uint8_t* arguments_of(uint8_t* caller_name) {
 // Counts a FUNCTION body's statement loop for as long as it is on the C++
 // stack, however it is left.
 struct BodyRunning {
-    BodyRunning() { ++function_bodies_running; }
-    ~BodyRunning() { --function_bodies_running; }
+    const uint32_t outer_body = current_body;
+    BodyRunning() {
+        ++function_bodies_running;
+        current_body = next_body_number();
+    }
+    ~BodyRunning() {
+        --function_bodies_running;
+        current_body = outer_body;
+    }
     BodyRunning(const BodyRunning&) = delete;
     BodyRunning& operator=(const BodyRunning&) = delete;
 };
 
 }  // namespace
 
-int function_bodies_running;
 
 // The reset that came before emptied the return stack under any FUNCTION
 // still running, so their loops cannot go on: they are unwound, and the

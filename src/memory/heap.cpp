@@ -61,10 +61,12 @@ static void mark_block(int lowest, size_t pages) {
     set_page_state(highest, PAGE_LAST);
 }
 
-// Running out of memory abandons the statement, so its temporary blocks (and
-// those of every call level it was nested in) are of no further use.
+// Running out of memory abandons the statement, so its temporary blocks are
+// of no further use.  Only its own: when the error is trapped inside a
+// FUNCTION the body goes on, and the caller's operands and the block that
+// will hold the FUNCTION's result must stay; when it reaches the prompt, the
+// prompt releases everything.
 [[noreturn]] static void out_of_memory() {
-    call_depth = 0;
     release_temp();
     signal_error("Not enough memory");
 }
@@ -101,6 +103,19 @@ void heap_free(void* p) {
         poison(Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE, HEAP_PAGE_SIZE);
         if (state == PAGE_LAST) return;
     }
+}
+
+size_t heap_block_size(const void* p) {
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
+    if (offset >= HEAP_SIZE || offset % HEAP_PAGE_SIZE != 0) return 0;
+    size_t pages = 0;
+    for (int page = static_cast<int>(offset / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
+        PageState state = page_state(page);
+        if (state == PAGE_FREE) break;
+        ++pages;
+        if (state == PAGE_LAST) break;
+    }
+    return pages * HEAP_PAGE_SIZE;
 }
 
 size_t heap_used_bytes() {

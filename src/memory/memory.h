@@ -17,7 +17,8 @@ extern uint32_t PageMap[HEAP_PAGES / 16];
 
 struct TempSlot {
     uint8_t* block;
-    int depth;  // a whole int: calls nest deeper than a byte counts
+    int depth;    // a whole int: calls nest deeper than a byte counts
+    int nesting;  // function_bodies_running when it was taken
 };
 extern TempSlot TempTable[MAX_TEMP_BLOCKS];
 extern bool temp_in_use;
@@ -25,15 +26,26 @@ extern int temp_slots_used;  // one past the highest slot that may hold a block
 
 void heap_init();
 // A zero-filled block of ceil(size / 256) pages, placed as high as it fits;
-// "Not enough memory" (after releasing every temporary block) when none.
+// "Not enough memory" when none, after releasing the temporary blocks of the
+// failing statement (release_temp): the strings of the expression around a
+// FUNCTION, and its result, stay valid for a FUNCTION that traps the error.
 uint8_t* heap_alloc(size_t size);
 void heap_free(void* p);
+// Bytes of whole pages in the block at p (0 when p is not a block's start).
+size_t heap_block_size(const void* p);
 size_t heap_used_bytes();
 
-uint8_t* alloc_temp(size_t size);  // tagged with call_depth
+// How many user FUNCTION bodies are running in statement loops of their own,
+// each inside a statement of its caller that has not finished (flow counts
+// them).  Temporary blocks carry it beside the call level: a statement of a
+// body never releases a block that an unfinished statement below it took,
+// even when CLEAR has brought call_depth down to 0 in the body.
+extern int function_bodies_running;
+
+uint8_t* alloc_temp(size_t size);  // tagged with call_depth and function_bodies_running
 uint8_t* alloc_temp_string();      // 256 zero bytes
 void free_temp(void* p);
-void release_temp();               // blocks of call_depth and deeper
+void release_temp();               // blocks of call_depth and deeper, of this nesting and deeper
 
 // Fails with "Not enough memory" when the variable table would exceed its area.
 void check_variable_space(size_t bytes);

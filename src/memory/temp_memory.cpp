@@ -8,6 +8,7 @@
 
 TempSlot TempTable[MAX_TEMP_BLOCKS];
 bool temp_in_use;
+int function_bodies_running;
 
 int temp_slots_used;
 
@@ -26,6 +27,7 @@ uint8_t* alloc_temp(size_t size) {
     TempSlot* slot = free_slot();
     if (!slot) signal_error("Not enough memory");
     slot->depth = call_depth;
+    slot->nesting = function_bodies_running;
     slot->block = heap_alloc(size);
     temp_in_use = true;
     return slot->block;
@@ -49,11 +51,12 @@ void free_temp(void* p) {
 // so the caller's next statement end still gives them back.
 void release_temp() {
     bool outer_blocks_left = false;
-    int depth = call_depth;
+    const int depth = call_depth;
+    const int nesting = function_bodies_running;
     for (int i = 0; i < temp_slots_used; ++i) {
         TempSlot& slot = TempTable[i];
         if (!slot.block) continue;
-        if (slot.depth >= depth) {
+        if (slot.depth >= depth && slot.nesting >= nesting) {
             heap_free(slot.block);
             slot.block = nullptr;
         } else {

@@ -133,62 +133,6 @@ size_t element_count(const VariableEntry& e) {
     return n;
 }
 
-size_t element_size(const VariableEntry& e) { return (e.type & TYPE_STRING) ? e.max_length + 1u : 8u; }
-
-// The bytes that others may hold on to: the storage a string or an array
-// owns, or the value field of a number.  A reference holds nothing of its
-// own, since it passes on the address of what it refers to.
-struct Held {
-    const uint8_t* begin;
-    const uint8_t* end;
-    bool contains(const void* p) const { return p >= begin && p < end; }
-};
-
-Held held_by(const VariableEntry& e) {
-    if ((e.type & VAR_REFERENCE) || e.bounds[0] < 0) return {nullptr, nullptr};
-    if (owns_storage(e)) return {e.value.storage, e.value.storage + element_count(e) * element_size(e)};
-    const uint8_t* field = reinterpret_cast<const uint8_t*>(&e.value);
-    return {field, field + sizeof e.value};
-}
-
-// A by-reference parameter, a STATIC's visible name or a FOR loop that held
-// on to an erased variable would go on writing into freed pages, or into an
-// entry that another variable has taken since.  So such loops end, and such
-// references become ordinary empty variables of their own, keeping their
-// name, level, type, bounds and length.  While the erased storage is given
-// back the references are marked free: should the storage of their own not
-// fit, they are gone rather than left pointing at nothing.
-void remove_entry(int index) {
-    VariableEntry& e = VariableTable[index];
-    const Held held = held_by(e);
-    if (variable_storage_erased) variable_storage_erased(held.begin, held.end);
-    uint8_t detached[MAX_VARIABLES] = {};
-    for (int i = 0; i < variable_count; ++i) {
-        VariableEntry& r = VariableTable[i];
-        if (i == index || !(r.type & VAR_REFERENCE) || !held.contains(r.value.storage)) continue;
-        detached[i] = r.type & ~VAR_REFERENCE;
-        r.type = 0;
-    }
-
-    if (owns_storage(e)) heap_free(e.value.storage);
-    e.type = 0;
-    e.name[0] = 0;
-    ++variable_generation;
-    std::memset(e.bounds, 0, sizeof e.bounds);
-    if (index == variable_count - 1) --variable_count;
-
-    for (int i = 0; i < variable_count; ++i) {
-        if (!detached[i]) continue;
-        VariableEntry& r = VariableTable[i];
-        r.value.i = 0;
-        r.type = detached[i];
-        const bool owns = owns_storage(r);
-        const size_t size = element_count(r) * element_size(r);  // a string's size needs its type
-        r.type = 0;
-        if (owns) r.value.storage = heap_alloc(size);
-        r.type = detached[i];
-    }
-}
 
 // A bracketed list fills the elements in storage order (first subscript
 // fastest); it must run out exactly at the last element.
@@ -334,7 +278,7 @@ void cmd_const() {
         VariableEntry& e = VariableTable[index];
         if (e.bounds[0] != 0 || (e.type & TYPE_BITS) != type) {
             // No constant array is left behind in the table.
-            remove_entry(index);
+            erase_variable(index);
             dim_used = dim_used_before;
             signal_error("Invalid constant");
         }
@@ -360,6 +304,6 @@ void cmd_erase() {
                 if (VariableTable[i].type != 0 && std::strncmp(VariableTable[i].name, name, MAX_NAME_LENGTH) == 0)
                     found = i;
         if (found < 0) signal_error("Cannot find $", name);
-        remove_entry(found);
+        erase_variable(found);
     }
 }

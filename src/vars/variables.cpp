@@ -278,6 +278,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     std::memset(&e, 0, sizeof e);
     std::memcpy(e.name, ref.name, ref.length);
     e.type = type;
+    e.body = current_body;
     e.level = local ? static_cast<uint8_t>(call_depth) : 0;
     index_entry(index, index_bucket(ref.hash, e.level), e.level);
     ++variable_generation;

@@ -31,7 +31,8 @@ struct VariableEntry {
     uint8_t level;               // 0 global, else the call_depth that made it
     int16_t bounds[8];           // upper bounds; first 0 ends; -1 first: bounds from the argument
     uint8_t max_length;          // strings: 1..255
-    uint8_t pad_[5];
+    uint8_t pad_;
+    uint32_t body;               // the FUNCTION body run it was made in (current_body); 0 outside any
     union {
         double f;
         int64_t i;
@@ -66,11 +67,29 @@ extern bool dim_used;
 // storage), or null with LOOKUP_FIND_ONLY.  `explicit_type` is the type bits
 // plus VAR_TYPED / VAR_CONSTANT, or 0.  Sets found_variable.
 void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
-// Releases level L and deeper; 0 releases everything and resets the state.
+// Releases level L and deeper; 0 releases everything and resets the state
+// (CLEAR).  Inside a FUNCTION body, 0 only unlinks: see erase_variable.
 void release_variables(int level);
 // Releases the variables of levels 1..through and moves the levels above
 // down by `through`: the prompt lets go of calls nothing can return to.
 void release_variable_levels_through(int through);
+// ERASE of entry `index`: loops on it end and references to it become
+// variables of their own at once.  Inside a FUNCTION body the entry is only
+// unlinked (its name is gone, its entry and storage stay) until the
+// outermost statement ends and release_erased_variables gives them back, so
+// a statement that found it before calling the FUNCTION never writes or
+// reads into what another variable has taken since.
+void erase_variable(int index);
+// Gives back what ERASE and CLEAR unlinked, once no FUNCTION body runs; the
+// statement loop calls it after a statement while the flag is set.
+extern bool erased_variables_waiting;
+void release_erased_variables();
+// Each run of a FUNCTION body is numbered (flow sets current_body around the
+// body, 0 when none runs).  A variable made during the innermost body's run
+// cannot be held by a statement outside it, so ERASE or CLEAR in that body
+// gives it back at once: a FUNCTION may DIM and ERASE in a loop.
+extern uint32_t current_body;
+uint32_t next_body_number();
 
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.

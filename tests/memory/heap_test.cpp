@@ -151,18 +151,26 @@ TEST_F(HeapTest, FreeRunSplitByABlockDoesNotCountAsOne) {
     EXPECT_EQ(state_of(page_of(wall)), PAGE_LAST);
 }
 
-TEST_F(HeapTest, FailedRequestFreesEveryTemporaryBlock) {
+// Only the failing statement's blocks go: a FUNCTION that traps the error
+// goes on, and the blocks of the levels that called it (its caller's
+// operands, the block for its result) must stay.  The prompt releases the
+// rest when the error reaches it.
+TEST_F(HeapTest, FailedRequestFreesOnlyTheFailingLevelsTemporaryBlocks) {
     uint8_t* kept = heap_alloc(HEAP_PAGE_SIZE);
-    alloc_temp_string();
+    uint8_t* caller = alloc_temp_string();
     call_depth = 2;
     alloc_temp_string();
     alloc_temp(600);
     EXPECT_TRUE(fails_for_memory([] { heap_alloc(HEAP_SIZE); }));
-    EXPECT_EQ(temp_blocks_held(), 0);
-    EXPECT_FALSE(temp_in_use);
-    EXPECT_EQ(call_depth, 0);
-    EXPECT_EQ(heap_used_bytes(), HEAP_PAGE_SIZE);
+    EXPECT_EQ(temp_blocks_held(), 1);
+    EXPECT_TRUE(temp_in_use);
+    EXPECT_EQ(call_depth, 2);
+    EXPECT_EQ(heap_used_bytes(), 2 * HEAP_PAGE_SIZE);
     EXPECT_EQ(state_of(page_of(kept)), PAGE_LAST);
+    EXPECT_EQ(state_of(page_of(caller)), PAGE_LAST);
+    call_depth = 0;
+    release_temp();
+    EXPECT_EQ(temp_blocks_held(), 0);
 }
 
 TEST_F(HeapTest, InitForgetsEveryBlock) {

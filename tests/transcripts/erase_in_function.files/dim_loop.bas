@@ -1,0 +1,17 @@
+PRINT G(1) + G(2) + G(3) + G(4)
+X = H(0)
+PRINT "X ="; X
+FUNCTION G(K)
+  FOR N = 1 TO 10
+    DIM BIG(30000)
+    BIG(7) = K
+    ERASE BIG
+  NEXT N
+  G = K
+END FUNCTION
+FUNCTION H(K)
+  DIM T(30000)
+  T(1) = 5
+  H = G(T(1))
+  ERASE T
+END FUNCTION
