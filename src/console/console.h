@@ -73,6 +73,9 @@ void console_cursor_back(int from, int to);
 // shortcuts.  A line that is too long is read to its end and dropped, then
 // "Line is too long" is raised; typing at a terminal refuses the key instead.
 void read_line(int file_number, uint8_t* buffer);
+// A program file's line: at most `max` characters (`buffer` holds max + 1),
+// "Line is too long" beyond; a NUL byte is read as a space.
+void read_program_file_line(int file_number, uint8_t* buffer, int max);
 // The prompt's line: the console's line editing plus the history of lines
 // typed before (Up and Down), and Ctrl-D on an empty line leaving as QUIT.
 void read_command_line(uint8_t* buffer);

@@ -9,8 +9,6 @@ LineReaderHooks line_reader_hooks;
 
 namespace {
 
-constexpr int MAX_LINE = INPUT_BUFFER_SIZE - 1;
-
 // A line too long is dropped whole: the rest of it must not be read as the
 // next line (a command, a record, a program line of its own).
 void drop_rest_of_file_line(int n) {
@@ -22,10 +20,11 @@ void drop_rest_of_file_line(int n) {
 struct FileLine {
     int file_number;
     uint8_t* text;
+    int max;
     int count;
 
     void add(int c) {
-        if (count == MAX_LINE) {
+        if (count == max) {
             drop_rest_of_file_line(file_number);
             return;
         }
@@ -33,14 +32,11 @@ struct FileLine {
     }
 };
 
-}  // namespace
-
-void read_line(int file_number, uint8_t* buffer) {
-    if (file_number == 0) {
-        edit_console_line(buffer, false);
-        return;
-    }
-    FileLine line{file_number, buffer, 0};
+// A NUL stands for itself in a data file's line (it ends the line's text);
+// in a program file it is a control character like the others, which the
+// tokeniser makes a space.
+void read_file_line(int file_number, uint8_t* buffer, int max, bool nul_as_space) {
+    FileLine line{file_number, buffer, max, 0};
     for (;;) {
         check_break();
         if (line_reader_hooks.at_eof(file_number)) break;
@@ -52,11 +48,27 @@ void read_line(int file_number, uint8_t* buffer) {
             while (line.count % width != 0);
         } else if (c == 8) {
             if (line.count > 0) --line.count;
+        } else if (c == 0 && nul_as_space) {
+            line.add(' ');
         } else if (c != 13) {
             line.add(c);
         }
     }
     buffer[line.count] = 0;
+}
+
+}  // namespace
+
+void read_line(int file_number, uint8_t* buffer) {
+    if (file_number == 0) {
+        edit_console_line(buffer, false);
+        return;
+    }
+    read_file_line(file_number, buffer, INPUT_BUFFER_SIZE - 1, false);
+}
+
+void read_program_file_line(int file_number, uint8_t* buffer, int max) {
+    read_file_line(file_number, buffer, max, true);
 }
 
 void read_command_line(uint8_t* buffer) { edit_console_line(buffer, true); }

@@ -26,9 +26,10 @@
 constexpr size_t PROGRAM_MEMORY_SIZE = 524288;
 extern uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 
-// Where replace_program takes its lines from: `next` fills `buffer` (256
-// bytes) with one zero-terminated line of source text and returns true, or
-// returns false when there are no more.
+// Where replace_program takes its lines from: `next` fills `buffer`
+// (MAX_PROGRAM_FILE_LINE + 1 bytes) with one zero-terminated line of source
+// text and returns true, or returns false when there are no more.  A line
+// whose tokenised form does not fit is refused with "Line is too long".
 struct ProgramLineSource {
     bool (*next)(void* context, uint8_t* buffer);
     void* context;

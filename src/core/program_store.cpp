@@ -53,6 +53,14 @@ uint8_t* encode_and_append(const char* text, uint8_t* memory, uint8_t* end) {
     return append_tokenised_line(memory, end);
 }
 
+// A line of a program file, which may be longer than a typed one.
+uint8_t FileLineText[MAX_PROGRAM_FILE_LINE + 1];
+
+uint8_t* encode_long_and_append(uint8_t* text, uint8_t* memory, uint8_t* end) {
+    if (!encode_long_line(text, EncodeMode::program)) signal_error("Line is too long");
+    return append_tokenised_line(memory, end);
+}
+
 }  // namespace
 
 int replacing_line_number;
@@ -64,8 +72,8 @@ void replace_program(ProgramLineSource source) {
     uint8_t* end = StagedProgram;
     end[0] = end[1] = 0;
     try {
-        for (replacing_line_number = 1; source.next(source.context, InputBuffer); ++replacing_line_number)
-            end = encode_and_append(reinterpret_cast<char*>(InputBuffer), StagedProgram, end);
+        for (replacing_line_number = 1; source.next(source.context, FileLineText); ++replacing_line_number)
+            end = encode_long_and_append(FileLineText, StagedProgram, end);
     } catch (...) {
         replacing_line_number = 0;
         restore_tokens();

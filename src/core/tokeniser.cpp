@@ -24,9 +24,8 @@ bool is_type_suffix(int c) { return c == '$' || c == '%' || c == '!'; }
 
 // Bit 7 goes and control characters become spaces, strings and comments
 // included, so that 0x00..0x03 can only ever be markers in the output.
-void normalise_input() {
-    InputBuffer[INPUT_BUFFER_SIZE - 1] = 0;
-    for (uint8_t* p = InputBuffer; *p; ++p) {
+void normalise(uint8_t* text) {
+    for (uint8_t* p = text; *p; ++p) {
         uint8_t c = *p & 0x7F;
         if (c < 0x20 || c == 0x7F) c = ' ';
         *p = c;
@@ -289,9 +288,10 @@ bool implies_let(const uint8_t* text) {
     return is_name_start(*p) && !match_command(p, &m) && !label_length(p) && assignment_follows(p);
 }
 
-void encode_line(EncodeMode mode) {
-    normalise_input();
-    Scan s{InputBuffer, TokenBuffer, TokenBuffer};
+// The tokenised form of `text` at `out`; returns its length.
+static size_t encode(uint8_t* text, uint8_t* out, EncodeMode mode) {
+    normalise(text);
+    Scan s{text, out, out};
     if (mode == EncodeMode::program) *s.out++ = MARK_LINE_START;
     read_line_number(s, mode);
     s.header_end = s.out;
@@ -299,4 +299,20 @@ void encode_line(EncodeMode mode) {
     }
     while (s.out > s.header_end && s.out[-1] == ' ') --s.out;
     for (int i = 0; i < 3; ++i) *s.out++ = 0;
+    return static_cast<size_t>(s.out - out);
+}
+
+void encode_line(EncodeMode mode) {
+    InputBuffer[INPUT_BUFFER_SIZE - 1] = 0;
+    encode(InputBuffer, TokenBuffer, mode);
+}
+
+// Tokenised in a buffer of its own, with room for the worst growth, so that
+// only a form that fits reaches TokenBuffer.
+bool encode_long_line(uint8_t* text, EncodeMode mode) {
+    static uint8_t wide[4 + 2 * MAX_PROGRAM_FILE_LINE + 3];
+    size_t n = encode(text, wide, mode);
+    if (n > TOKEN_BUFFER_SIZE) return false;
+    std::memcpy(TokenBuffer, wide, n);
+    return true;
 }

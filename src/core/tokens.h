@@ -34,6 +34,16 @@ size_t leading_number_length(const uint8_t* text);
 // True when the tokeniser, at the start of a statement, would put an implied
 // LET before this text: an assignment to a name that is no command word.
 bool implies_let(const uint8_t* text);
+// A program file's line may be longer than a typed one: SAVE writes the
+// listing, and a stored line lists longer than it was typed ("?1:?1" as
+// "Print 1:Print 1"), at most six characters for each one typed.  Such a
+// line is read up to this length and refused only when its tokenised form
+// does not fit TokenBuffer.
+constexpr int MAX_PROGRAM_FILE_LINE = 2047;
+// Tokenises `text` (zero-terminated, at most MAX_PROGRAM_FILE_LINE bytes,
+// normalised in place) into TokenBuffer; false, TokenBuffer untouched, when
+// the tokenised form does not fit.
+bool encode_long_line(uint8_t* text, EncodeMode mode);
 
 // Character classes of names and numbers, used by every scanner of text.
 inline bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/program.h"
+#include "core/tokens.h"
 #include "io/files.h"
 #include "io/filesystem.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool next_file_line(void* context, uint8_t* buffer) {
     int n = *static_cast<int*>(context);
     if (file_at_eof(n)) return false;
-    read_line(n, buffer);
+    read_program_file_line(n, buffer, MAX_PROGRAM_FILE_LINE);
     return true;
 }
 

@@ -186,18 +186,20 @@ int create(const Declaration& d, uint8_t* text, unsigned options) {
     return index;
 }
 
-// A STATIC lives in a global entry named after the running routine, so each
-// routine has its own; the routine's suffix is dropped, since the name
-// scanner would stop at it (FUNCTION F$ with STATIC N must not make "F$N").
+// A STATIC lives in a global entry named after the running routine and the
+// variable, apart (HIDDEN_NAME_SEPARATOR), so each routine has its own: SUB
+// A's BC and SUB AB's C differ, and neither is the global ABC, nor is a
+// GOSUB level's C (no routine name) the global C.  The routine's suffix is
+// dropped, since the name scanner would stop at it.
 int static_global(const Declaration& d) {
-    uint8_t hidden[sizeof current_routine_name + TOKEN_BUFFER_SIZE];
+    uint8_t hidden[sizeof current_routine_name + 1 + TOKEN_BUFFER_SIZE];
     size_t length = std::strlen(current_routine_name);
     if (length > 0 && is_suffix(static_cast<uint8_t>(current_routine_name[length - 1]))) --length;
     std::memcpy(hidden, current_routine_name, length);
+    hidden[length++] = HIDDEN_NAME_SEPARATOR;
     std::strcpy(reinterpret_cast<char*>(hidden + length), reinterpret_cast<const char*>(d.text));
-    skip_variable_reference(hidden);
     if (locate_variable(hidden, LOOKUP_FIND_ONLY, d.type)) return found_variable;
-    return create(d, hidden, 0);
+    return create(d, hidden, LOOKUP_NO_NAME_CHECK);  // no routine is named like a hidden name
 }
 
 // The visible name of a STATIC: a local of this level that borrows the

@@ -63,14 +63,20 @@ uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint
 
 uint8_t* read_name(uint8_t* p, Reference& ref) {
     p = skip_spaces(p);
-    if (!is_name_start(*p)) signal_error("Variable name");
+    if (!is_name_start(*p) && *p != HIDDEN_NAME_SEPARATOR) signal_error("Variable name");
     int n = 0;
     unsigned hash = 0;
-    for (; is_name_char(*p); ++p) {
+    for (;;) {
+        for (; is_name_char(*p); ++p) {
+            if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
+            const uint8_t c = to_capital(*p);
+            ref.name[n++] = static_cast<char>(c);
+            hash = hash * 31 + c;
+        }
+        if (*p != HIDDEN_NAME_SEPARATOR) break;
         if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
-        const uint8_t c = to_capital(*p);
-        ref.name[n++] = static_cast<char>(c);
-        hash = hash * 31 + c;
+        ref.name[n++] = static_cast<char>(*p++);
+        hash = hash * 31 + HIDDEN_NAME_SEPARATOR;
     }
     ref.name[n] = 0;
     ref.length = n;

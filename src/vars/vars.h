@@ -19,6 +19,12 @@ inline bool is_suffix(uint8_t c) { return suffix_type(c) != 0; }
 constexpr size_t VARIABLE_ENTRY_SIZE = 64;
 constexpr int MAX_NAME_LENGTH = 32;
 constexpr int MAX_DIMENSIONS = 7;
+// A STATIC's hidden global is named by the routine's name, this byte and the
+// variable's name.  No statement text holds it (the tokeniser makes every
+// control character a space), so no name can contain it, and no typed name,
+// nor another routine's STATIC, can equal a hidden one.  The look-up reads
+// it as part of a name; the whole name keeps the 32-character limit.
+constexpr uint8_t HIDDEN_NAME_SEPARATOR = 0x1F;
 
 // Flags kept with the type bits in an entry's type byte.
 constexpr uint8_t VAR_REFERENCE = 0x08;  // value points at another variable's storage

@@ -76,7 +76,7 @@ def main():
             ("an error", 'PRINT 1\nPRINT 1 / 0\nPRINT 2\n', 1, b" 1\r\n[2] Print 1 / 0\r\nError: Divide by zero\r\n"),
             ("a trapped error", 'ON ERROR SKIP\nPRINT 1 / 0\nPRINT 2\n', 0, b" 2\r\n"),
             ("a malformed definition", 'SUB\nEND SUB\n', 1, None),
-            ("a line too long", 'PRINT 1\n' + 'REM ' + 'x' * 300 + '\n', 1,
+            ("a line too long", 'PRINT 1\n' + 'REM ' + 'x' * 2100 + '\n', 1,
              b"In status.bas, line 2\r\nError: Line is too long\r\n"),
             ("the end of input at INPUT", 'INPUT A\nPRINT "not here"\n', 0, b"? "),
         ]

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/program.h"
+#include "core/tokens.h"
 #include "io/files.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
@@ -90,12 +91,15 @@ TEST_F(ProgramFiles, ALoadThatFailsPartWayLeavesTheOldProgram) {
     std::string big;
     while (big.size() < 2 * PROGRAM_MEMORY_SIZE) big += "PRINT \"a line that fills program memory quickly\"\n";
     write("big.bas", big);
-    write("long.bas", "PRINT 1\nPRINT 2\n" + std::string(256, 'x') + "\nPRINT 4\n");
+    // Longer than any listing of a stored line, and short enough but
+    // tokenising to more than a stored line holds.
+    write("long.bas", "PRINT 1\nPRINT 2\n" + std::string(MAX_PROGRAM_FILE_LINE + 1, 'x') + "\nPRINT 4\n");
+    write("wide.bas", "PRINT 1\nPRINT 2" + std::string(600, ':') + "\nPRINT 4\n");
     write("old.bas", "PRINT \"old\"\n");
     struct Case {
         const char* file;
         const char* error;
-    } cases[] = {{"big.bas", "Not enough memory"}, {"long.bas", "Line is too long"}};
+    } cases[] = {{"big.bas", "Not enough memory"}, {"long.bas", "Line is too long"}, {"wide.bas", "Line is too long"}};
     for (const Case& c : cases) {
         load_program(path("old.bas").c_str());
         EXPECT_EQ(error_of([&] { load_program(path(c.file).c_str()); }), c.error) << c.file;
@@ -104,6 +108,28 @@ TEST_F(ProgramFiles, ALoadThatFailsPartWayLeavesTheOldProgram) {
         EXPECT_EQ(read("check.bas"), "Print \"old\"\r\n") << c.file;
         EXPECT_EQ(find_free_file_number(), 1) << c.file << ": the file was left open";
     }
+}
+
+// A stored line lists longer than it was typed ("?1" is "Print 1"), and SAVE
+// writes the listing; LOAD must take it back, and the next SAVE write the
+// same file again.  A NUL byte in a program file is a space, not the end of
+// its line.
+TEST_F(ProgramFiles, ALongListingLineSavesLoadsAndSavesTheSame) {
+    std::string typed = "10 ?1";
+    while (typed.size() + 3 <= MAX_LINE_LENGTH) typed += ":?1";
+    write("typed.bas", typed + "\nPRINT \"a\"" + std::string(1, '\0') + "; \"b\"\n");
+    load_program(path("typed.bas").c_str());
+    write_program_file(path("first.bas").c_str(), true);
+    const std::string first = read("first.bas");
+    const size_t line_end = first.find("\r\n");
+    EXPECT_GT(line_end, 600u) << "the listing of the long line";
+    EXPECT_EQ(first.substr(line_end + 2), "Print \"a\" ; \"b\"\r\n");
+
+    full_reset();
+    ProgramMemory[0] = ProgramMemory[1] = 0;
+    load_program(path("first.bas").c_str());
+    write_program_file(path("second.bas").c_str(), true);
+    EXPECT_EQ(read("second.bas"), first);
 }
 
 TEST_F(ProgramFiles, AMissingFileLeavesTheOldProgram) {

@@ -11,6 +11,12 @@
 
 namespace {
 
+// A STATIC's hidden global: the routine's name, the separator no name can
+// contain, and the variable's name.
+std::string hidden_name(const char* routine, const char* name) {
+    return std::string(routine) + static_cast<char>(HIDDEN_NAME_SEPARATOR) + name;
+}
+
 class DeclarationTest : public VariableTableTest {
 protected:
     void SetUp() override {
@@ -137,15 +143,15 @@ TEST_F(DeclarationTest, AStaticKeepsOneCopyOfItsStorageAcrossCalls) {
     run_in_call("Keep", {"STATIC S$ LENGTH 10 = \"zz\", A(100), N = 5", "S$ = S$ + \"d\"", "N = N + 1"});
     EXPECT_EQ(heap_used_bytes(), statics);
 
-    const VariableEntry* s = entry("KEEPS");
+    const VariableEntry* s = entry(hidden_name("KEEP", "S").c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->value.storage + 1), s->value.storage[0]), "abcd");
     EXPECT_EQ(s->max_length, 10);
-    const VariableEntry* a = entry("KEEPA");
+    const VariableEntry* a = entry(hidden_name("KEEP", "A").c_str());
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->bounds[0], 100);
     EXPECT_EQ(reinterpret_cast<const double*>(a->value.storage)[100], 7);
-    const VariableEntry* n = entry("KEEPN");
+    const VariableEntry* n = entry(hidden_name("KEEP", "N").c_str());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value.f, 7);
     EXPECT_EQ(entry("S", 1), nullptr) << "the visible name is gone after the call";
@@ -171,7 +177,7 @@ TEST_F(DeclarationTest, TheVisibleStaticIsAReferenceWithTheGlobalsShape) {
 
 TEST_F(DeclarationTest, AFunctionsSuffixIsNotPartOfItsStaticNames) {
     run_in_call("Name$", {"STATIC N% = 4"});
-    const VariableEntry* n = entry("NAMEN");
+    const VariableEntry* n = entry(hidden_name("NAME", "N").c_str());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value.i, 4);
 }

@@ -1,7 +1,7 @@
 Sub Keep
   Static T$ = "t", N = 5
   Print T$; N
-  Erase KeepT, KeepN
+  Erase T$, N
   W$ = "w"
   V = 8
   T$ = "over"
@@ -10,4 +10,4 @@ Sub Keep
 End Sub
 Keep
 Keep
-Print W$; V
+Print W$; V; " "; T$; N

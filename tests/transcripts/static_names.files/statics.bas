@@ -1,0 +1,36 @@
+ABC = 100
+C = 200
+A
+AB
+A
+AB
+GOSUB Level
+GOSUB Level
+PRINT "ABC ="; ABC; ", C ="; C
+StaticlimitXXXXXXXXXXXXXXXXXX
+StaticlimitXXXXXXXXXXXXXXXXXXY
+END
+Level:
+  STATIC C
+  C = C + 1
+  PRINT "GOSUB level C ="; C
+  RETURN
+SUB A
+  STATIC BC
+  BC = BC + 1
+  PRINT "A: BC ="; BC
+END SUB
+SUB AB
+  STATIC C
+  C = C + 10
+  PRINT "AB: C ="; C
+END SUB
+SUB StaticlimitXXXXXXXXXXXXXXXXXX
+  STATIC XY
+  XY = 32
+  PRINT "a hidden name of"; XY; "characters"
+END SUB
+SUB StaticlimitXXXXXXXXXXXXXXXXXXY
+  STATIC XY
+  PRINT "not reached"
+END SUB
