@@ -1,6 +1,7 @@
 """Ctrl-C inside a SUB, then CONTINUE: the SUB goes on at its own call level,
 with its parameter, its LOCAL and its loop, and its store through the
-by-reference parameter reaches the caller."""
+by-reference parameter reaches the caller.  A Ctrl-C at the prompt in
+between, abandoning a half-typed line, does not take the resume point."""
 import os
 import sys
 import time
@@ -36,6 +37,10 @@ def test(binary):
         s.send(b"\x03")
         s.expect(PROMPT, after=busy, timeout=3)
         type_line(s, b"GO = 1")
+        # A Ctrl-C that abandons a half-typed line interrupts nothing.
+        waiting = len(s.output)
+        s.send(b"PRI\x03")
+        s.expect(PROMPT, after=waiting + 3, timeout=3)
         shown = type_line(s, b"CONTINUE")
         check(b"A= 5 T= 10 K= 3" in shown, f"the SUB lost its variables: {shown!r}")
         check(b"X= 6" in shown, f"the store through the parameter was lost: {shown!r}")
