@@ -111,6 +111,11 @@ uint8_t* call_function(uint8_t* p, Value* v) {
     const KeywordEntry* row = token_row(*p);
     if (row->type & KIND_FUNCTION) {
         uint8_t* close = find_closing_bracket(p);
+        // The handler reads its arguments where they are stored, but the
+        // block their copy once filled is still taken: MEMORY inside a
+        // function's argument and the depth at which recursion runs out of
+        // memory stay what they always were.
+        alloc_temp_string();
         regs.func_args = p + 1;
         regs.func_args_end = close;
         p = close + 1;
