@@ -18,6 +18,8 @@ constexpr int KEY_PAGE_UP = 0x88;
 constexpr int KEY_PAGE_DOWN = 0x89;
 constexpr int KEY_F1 = 0x91;  // F1..F10 are 0x91..0x9A, F11 0x9B, F12 0x9C
 constexpr int KEY_DELETE = 0x7F;
+// Not a key: the editor's key read reports that the window changed size.
+constexpr int KEY_WINDOW_SIZE = 0x100;
 
 constexpr int CONSOLE_COLUMN_LIMIT = 0x7FFFFFFF;  // where the column count stops
 extern int console_column;       // 1-based; 0 before anything is printed
@@ -34,6 +36,15 @@ void console_put_string(const char* s);
 void console_refresh_size();
 void console_set_cursor(int x, int y);
 void console_set_colour(int foreground, int background);
+// The colours COLOUR (or the editor) set last; console_colour_set is false
+// while the terminal's own colours are in force.
+extern bool console_colour_set;
+extern int console_foreground;
+extern int console_background;
+void console_reset_colour();
+void console_clear_screen();
+// The full-screen editor's screen on or off (see ConsoleBackEnd).
+void console_editor_screen(bool on);
 
 // Maps a scan code of an extended key to its key code; -1 for none.
 int scan_to_key(int scan);
@@ -67,6 +78,11 @@ bool console_text_is_utf8();
 // began on, so beyond the window's width where the line has wrapped).  On a
 // terminal by cursor movement, in pipe mode by backspace characters.
 void console_cursor_back(int from, int to);
+// The full-screen editor's blocking read: Ctrl-C arrives as 3, and so does a
+// break (Ctrl-\ or a signal) that comes while it waits; the LF of a CR LF
+// pair is swallowed, any other LF stays 10 (Ctrl-J); KEY_WINDOW_SIZE when
+// the window changed size.  The end of input ends the session.
+int console_read_edit_key();
 
 // Reads one line of at most 255 characters into `buffer` (>= 256 bytes) from
 // a file number; 0 is the console with echo, editing and the F2..F5

@@ -1,6 +1,7 @@
 // Console output with the column the interpreter keeps for itself (the
 // prompt, TAB in PRINT and the error report start a fresh line from it), and
 // the window, cursor and colour primitives.
+#include "console/back_end.h"
 #include "console/console.h"
 #include "platform/platform.h"
 
@@ -8,12 +9,28 @@ int console_column;
 int console_last_column = 79;
 int console_last_row = 24;
 uint8_t tab_width = 4;
+bool console_colour_set;
+int console_foreground;
+int console_background;
+
+namespace {
+void platform_put_byte(uint8_t c) { out_byte(c); }
+}  // namespace
+
+ConsoleBackEnd platform_back_end() {
+    return ConsoleBackEnd{platform_put_byte,     platform_move_cursor,  platform_set_colour, platform_reset_colour,
+                          platform_clear_screen, platform_window_size, platform_editor_screen};
+}
+
+static ConsoleBackEnd back_end = platform_back_end();
+
+void console_use_back_end(const ConsoleBackEnd& b) { back_end = b; }
 
 // Goes through the layer's buffer; the layer flushes before anything waits.
 // The column stops at the largest int: a line of more than 2^31 characters
 // stays "far right" instead of wrapping round to a negative column.
 void console_put_char(uint8_t c) {
-    out_byte(c);
+    back_end.put_byte(c);
     if (c >= 0x20 && c <= 0x7E) {
         if (console_column < CONSOLE_COLUMN_LIMIT) ++console_column;
     }
@@ -26,7 +43,7 @@ void console_put_string(const char* s) {
 
 void console_refresh_size() {
     int columns, rows;
-    platform_window_size(&columns, &rows);
+    back_end.window_size(&columns, &rows);
     console_last_column = columns - 1;
     console_last_row = rows - 1;
 }
@@ -36,7 +53,7 @@ void console_set_cursor(int x, int y) {
     if (x < 0 || y < 0) return;
     console_refresh_size();
     if (x > console_last_column || y > console_last_row) return;
-    platform_move_cursor(x, y);
+    back_end.move_cursor(x, y);
     console_column = x + 1;
 }
 

@@ -97,3 +97,29 @@ int console_poll_key() {
     if (e.ch == KEY_NONE || e.ch == KEY_END_OF_INPUT) return -1;
     return key_code(e);
 }
+
+// The editor keeps its text through every key: Ctrl-C and a break are its
+// Esc (which asks before anything is thrown away), never an unwind.
+int console_read_edit_key() {
+    for (;;) {
+        KeyEvent e = keys.read(true);
+        if (e.ch == KEY_NONE) {
+            if (break_requested) {
+                break_requested = 0;
+                return 3;
+            }
+            if (platform_take_window_change()) return KEY_WINDOW_SIZE;
+            continue;
+        }
+        if (e.ch == KEY_END_OF_INPUT) {
+            quit_requested = 1;
+            unwind_to_prompt();
+        }
+        int code = key_code(e);
+        if (code < 0) continue;
+        int previous = previous_code;
+        previous_code = code;
+        if (code == 10 && previous == 13) continue;
+        return code;
+    }
+}

@@ -90,6 +90,10 @@ extern char ProgramFilePath[MAX_FILE_PATH];
 // Makes `name` the program's file: the name as shown, and its full path.
 // The file must exist when this is called.
 void remember_program_file(const char* name);
+// The user answered the full-screen editor's file-name question with an
+// empty reply: while ProgramFileName stays empty nothing is asked or written
+// again.  NEW clears it; a LOAD or SAVE gives the program a name.
+extern bool program_file_name_declined;
 // Title "Zorvan - <name>" or "Zorvan - Untitled".
 void show_program_title();
 

@@ -40,6 +40,7 @@ void remember_program_file(const char* name) {
     }
     errno = 0;
 }
+bool program_file_name_declined;
 
 bool program_is_empty() { return ProgramMemory[0] != MARK_LINE_START; }
 
@@ -55,6 +56,7 @@ void empty_program() {
     ++program_generation;
     ProgramFileName[0] = 0;
     ProgramFilePath[0] = 0;
+    program_file_name_declined = false;
     show_program_title();
 }
 

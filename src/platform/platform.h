@@ -65,6 +65,18 @@ void platform_cursor_up_to_column(int rows_up, int column);
 // 3 intensity.
 void platform_set_colour(int foreground, int background);
 void platform_clear_screen();
+// The terminal's own colours again (nothing in pipe mode).
+void platform_reset_colour();
+// The full-screen editor's screen: the alternate screen with auto-wrap off,
+// or back to the session's screen with auto-wrap on.  Every way out of the
+// process (exit, SIGTERM, SIGHUP, a crash) turns it off.
+void platform_editor_screen(bool on);
+// True once after the window changed size (SIGWINCH); a wait for a key ends
+// with ch = KEY_NONE when it happens.
+bool platform_take_window_change();
+// A routine that SIGTERM and SIGHUP run after the terminal is restored and
+// before the process ends: async-signal-safe calls only.  Null for none.
+void platform_on_termination(void (*rescue)());
 void platform_set_title(const char* title);
 
 // Runs a command through /bin/sh with the user's own terminal settings, then

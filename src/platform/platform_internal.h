@@ -29,3 +29,6 @@ int platform_run_shell(const char* command);
 // Undoes colours and a hidden cursor before the terminal goes back to the
 // shell.
 void screen_reset_for_exit();
+// The same for a signal handler: leaves the editor's screen with write()
+// alone, never touching the output buffer.
+void screen_reset_for_signal();

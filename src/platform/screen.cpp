@@ -1,5 +1,8 @@
 // Cursor, colours, clearing and the title.  In pipe mode none of them writes
 // anything: the output stays exactly what the program printed.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +13,10 @@
 namespace {
 bool colour_changed;
 bool cursor_hidden;
+volatile sig_atomic_t editor_screen_on;
+
+constexpr char ENTER_EDITOR_SCREEN[] = "\x1b[?1049h\x1b[?7l";
+constexpr char LEAVE_EDITOR_SCREEN[] = "\x1b[0m\x1b[?7h\x1b[?1049l";
 
 void put(const char* s) { out_sequence(s, std::strlen(s)); }
 }  // namespace
@@ -46,6 +53,18 @@ void platform_clear_screen() {
     put("\x1b[2J\x1b[H");
 }
 
+void platform_reset_colour() {
+    if (!platform_is_terminal()) return;
+    put("\x1b[0m");
+    colour_changed = false;
+}
+
+void platform_editor_screen(bool on) {
+    if (!platform_is_terminal() || (editor_screen_on != 0) == on) return;
+    put(on ? ENTER_EDITOR_SCREEN : LEAVE_EDITOR_SCREEN);
+    editor_screen_on = on;
+}
+
 // The text goes through out_byte so code page 437 reaches the title as UTF-8.
 void platform_set_title(const char* title) {
     if (!platform_is_terminal()) return;
@@ -56,7 +75,15 @@ void platform_set_title(const char* title) {
 }
 
 void screen_reset_for_exit() {
+    platform_editor_screen(false);
     if (colour_changed) put("\x1b[0m");
     if (cursor_hidden) put("\x1b[?25h");
     colour_changed = cursor_hidden = false;
+}
+
+void screen_reset_for_signal() {
+    if (!editor_screen_on) return;
+    editor_screen_on = 0;
+    ssize_t ignored = write(STDOUT_FILENO, LEAVE_EDITOR_SCREEN, sizeof LEAVE_EDITOR_SCREEN - 1);
+    (void)ignored;
 }

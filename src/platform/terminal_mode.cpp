@@ -25,6 +25,8 @@ volatile sig_atomic_t signals_enabled = 1;
 
 void (*break_callback)();
 int wake_pipe[2] = {-1, -1};
+void (*termination_rescue)();
+volatile sig_atomic_t window_changed;
 
 void apply(const termios& t) { tcsetattr(STDIN_FILENO, TCSANOW, &t); }
 
@@ -69,6 +71,8 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
         apply(user_settings);
     }
     raw_active = 0;
+    screen_reset_for_signal();
+    if ((sig == SIGTERM || sig == SIGHUP) && termination_rescue) termination_rescue();
     sigaction(sig, &previous_action[sig], nullptr);
     bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
     if (!fault || !info || info->si_code <= 0) raise(sig);
@@ -117,16 +121,27 @@ void restore_at_exit() {
     platform_restore();
 }
 
-// Runs in whichever thread the signal lands on: sets the flag, then wakes a
-// wait for a key, which may be sitting in another thread.
-void on_break_signal(int) {
-    int saved_errno = errno;
-    if (break_callback) break_callback();
+void wake_key_wait() {
     if (wake_pipe[1] >= 0) {
         char b = 1;
         ssize_t ignored = write(wake_pipe[1], &b, 1);
         (void)ignored;
     }
+}
+
+// Runs in whichever thread the signal lands on: sets the flag, then wakes a
+// wait for a key, which may be sitting in another thread.
+void on_break_signal(int) {
+    int saved_errno = errno;
+    if (break_callback) break_callback();
+    wake_key_wait();
+    errno = saved_errno;
+}
+
+void on_window_change(int) {
+    int saved_errno = errno;
+    window_changed = 1;
+    wake_key_wait();
     errno = saved_errno;
 }
 
@@ -184,7 +199,17 @@ void platform_install_break_handler(void (*on_break)()) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGQUIT, &sa, nullptr);
+    sa.sa_handler = on_window_change;
+    sigaction(SIGWINCH, &sa, nullptr);
 }
+
+bool platform_take_window_change() {
+    if (!window_changed) return false;
+    window_changed = 0;
+    return true;
+}
+
+void platform_on_termination(void (*rescue)()) { termination_rescue = rescue; }
 
 int break_wake_fd() { return wake_pipe[0]; }
 

@@ -1,0 +1,205 @@
+// The editor's text: one buffer of lines separated by LF, the searches by
+// line, the insert and remove primitives, and the conversions between the
+// text and the stored program.
+#include <cstring>
+
+#include "console/console.h"
+#include "core/listing.h"
+#include "core/program.h"
+#include "core/tokens.h"
+#include "editor/edit_internal.h"
+
+char EditBuffer[EDIT_BUFFER_SIZE];
+int edit_length;
+
+namespace {
+
+// The last line start found, so a redraw of neighbouring lines (or typing on
+// line 9,999) scans from near the line instead of from the text's start.
+// Any change of the text forgets it.
+struct LineCache {
+    int index = 0;
+    int pos = 0;
+} cache;
+
+void forget_cache() { cache = LineCache{}; }
+
+const char* find_lf(int from, int to) {
+    return static_cast<const char*>(std::memchr(EditBuffer + from, '\n', static_cast<size_t>(to - from)));
+}
+
+}  // namespace
+
+int count_line_feeds(int from, int to) {
+    int n = 0;
+    for (const char* p; from < to && (p = find_lf(from, to)); from = static_cast<int>(p - EditBuffer) + 1) ++n;
+    return n;
+}
+
+int line_start_at(int pos) {
+    while (pos > 0 && EditBuffer[pos - 1] != '\n') --pos;
+    return pos;
+}
+
+int line_end_at(int pos) {
+    const char* p = find_lf(pos, edit_length);
+    return p ? static_cast<int>(p - EditBuffer) : edit_length;
+}
+
+int line_index_of(int pos) {
+    if (cache.pos <= pos) return cache.index + count_line_feeds(cache.pos, pos);
+    return count_line_feeds(0, pos);
+}
+
+int line_start_of(int index) {
+    if (index <= 0) return 0;
+    int i = cache.index, pos = cache.pos;
+    if (index < i) {
+        // Backwards from the cached line, unless the start is nearer.
+        if (index < i / 2) {
+            i = 0;
+            pos = 0;
+        } else {
+            while (i > index) {
+                pos = line_start_at(pos - 1);
+                --i;
+            }
+        }
+    }
+    while (i < index) {
+        const char* p = find_lf(pos, edit_length);
+        if (!p) break;  // past the last line: its start
+        pos = static_cast<int>(p - EditBuffer) + 1;
+        ++i;
+    }
+    cache.index = i;
+    cache.pos = pos;
+    return pos;
+}
+
+int line_length_of(int index) {
+    int start = line_start_of(index);
+    return line_end_at(start) - start;
+}
+
+int position_in_line(int index, int column) {
+    int start = line_start_of(index);
+    int end = line_end_at(start);
+    return start + column < end ? start + column : end;
+}
+
+bool insert_char(char c) {
+    if (edit_length >= EDIT_TEXT_LIMIT) {
+        show_edit_message(" OUT OF MEMORY ");
+        return false;
+    }
+    int at = ed.cursor;
+    std::memmove(EditBuffer + at + 1, EditBuffer + at, static_cast<size_t>(edit_length - at + 1));
+    EditBuffer[at] = c;
+    ++edit_length;
+    ++ed.cursor;
+    forget_cache();
+    return true;
+}
+
+void remove_text(int pos, int n) {
+    if (n <= 0) return;
+    std::memmove(EditBuffer + pos, EditBuffer + pos + n, static_cast<size_t>(edit_length - pos - n + 1));
+    edit_length -= n;
+    forget_cache();
+}
+
+void set_text(const char* text) {
+    size_t n = std::strlen(text);
+    if (n > static_cast<size_t>(EDIT_TEXT_LIMIT)) n = EDIT_TEXT_LIMIT;
+    std::memcpy(EditBuffer, text, n);
+    EditBuffer[n] = 0;
+    edit_length = static_cast<int>(n);
+    ed.line_count = count_line_feeds(0, edit_length) + 1;
+    ed.cursor = 0;
+    forget_cache();
+}
+
+// Each stored line's listing and an LF; the last LF goes again at the end.
+// The cursor opens at the return position: the line of the last error, or
+// the line and column the last save left.
+bool program_to_text() {
+    static char text[LISTING_TEXT_SIZE];
+    int length = 0, index = 0;
+    int cursor = 0, wanted = 0;
+    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; ++index) {
+        uint8_t* listed = line;
+        line = line_to_text(line, text);
+        size_t n = std::strlen(text);
+        if (static_cast<size_t>(length) + n + 1 > static_cast<size_t>(EDIT_TEXT_LIMIT)) return false;
+        if (listed == edit_return_line) {
+            int column = edit_return_column < 0 ? 0 : edit_return_column;
+            if (static_cast<size_t>(column) > n) column = static_cast<int>(n);
+            cursor = length + column;
+            wanted = column;
+        }
+        std::memcpy(EditBuffer + length, text, n);
+        length += static_cast<int>(n);
+        EditBuffer[length++] = '\n';
+    }
+    if (length > 0) --length;
+    EditBuffer[length] = 0;
+    edit_length = length;
+    ed.line_count = index > 0 ? index : 1;
+    ed.cursor = cursor;
+    ed.wanted_column = wanted;
+    forget_cache();
+    return true;
+}
+
+namespace {
+
+alignas(8) uint8_t staged[PROGRAM_MEMORY_SIZE];
+size_t staged_length;  // including the two zeros that end the program
+
+// The tokenised line in TokenBuffer in the loader's layout: its header, its
+// statements up to the two extra zeros, one zero.
+bool append_staged_line() {
+    const uint8_t* src = TokenBuffer;
+    size_t header = 1 + (src[1] == MARK_LINE_NUMBER ? 3 : 0);
+    const uint8_t* body = src + header;
+    size_t n = 0;
+    while (!(body[n] == 0 && body[n + 1] == 0)) ++n;
+    size_t total = header + n + 1;
+    if (staged_length + total + 2 > PROGRAM_MEMORY_SIZE) return false;
+    std::memcpy(staged + staged_length, src, header + n);
+    staged[staged_length + header + n] = 0;
+    staged_length += total;
+    return true;
+}
+
+}  // namespace
+
+// Program memory is not touched here, so a text that does not fit leaves the
+// stored program as it was and the editing goes on.
+StageResult stage_program() {
+    staged_length = 0;
+    int index = 0;
+    for (int start = 0;; ++index) {
+        int end = line_end_at(start);
+        int n = end - start;
+        if (n > INPUT_BUFFER_SIZE - 1) return StageResult{false, true, index};
+        std::memcpy(InputBuffer, EditBuffer + start, static_cast<size_t>(n));
+        InputBuffer[n] = 0;
+        encode_line(EncodeMode::program);
+        if (!append_staged_line()) return StageResult{false, false, index};
+        if (end >= edit_length) break;
+        start = end + 1;
+    }
+    staged[staged_length] = staged[staged_length + 1] = 0;
+    staged_length += 2;
+    return StageResult{true, false, index};
+}
+
+void install_staged_program() { std::memcpy(ProgramMemory, staged, staged_length); }
+
+uint8_t* stored_line(int index) {
+    uint8_t* line = ProgramMemory;
+    for (int i = 0; i < index && *line == MARK_LINE_START; ++i) line = end_of_stored_line(line);
+    return *line == MARK_LINE_START ? line : nullptr;
+}
