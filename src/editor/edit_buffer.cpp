@@ -16,13 +16,15 @@ namespace {
 
 // The last line start found, so a redraw of neighbouring lines (or typing on
 // line 9,999) scans from near the line instead of from the text's start.
-// Any change of the text forgets it.
+// A change at or after it leaves it true; one before it forgets it.
 struct LineCache {
     int index = 0;
     int pos = 0;
 } cache;
 
-void forget_cache() { cache = LineCache{}; }
+void text_changed_at(int pos) {
+    if (pos < cache.pos) cache = LineCache{};
+}
 
 const char* find_lf(int from, int to) {
     return static_cast<const char*>(std::memchr(EditBuffer + from, '\n', static_cast<size_t>(to - from)));
@@ -48,7 +50,8 @@ int line_end_at(int pos) {
 
 int line_index_of(int pos) {
     if (cache.pos <= pos) return cache.index + count_line_feeds(cache.pos, pos);
-    return count_line_feeds(0, pos);
+    if (pos < cache.pos - pos) return count_line_feeds(0, pos);
+    return cache.index - count_line_feeds(pos, cache.pos);
 }
 
 int line_start_of(int index) {
@@ -98,7 +101,7 @@ bool insert_char(char c) {
     EditBuffer[at] = c;
     ++edit_length;
     ++ed.cursor;
-    forget_cache();
+    text_changed_at(at);
     return true;
 }
 
@@ -106,7 +109,7 @@ void remove_text(int pos, int n) {
     if (n <= 0) return;
     std::memmove(EditBuffer + pos, EditBuffer + pos + n, static_cast<size_t>(edit_length - pos - n + 1));
     edit_length -= n;
-    forget_cache();
+    text_changed_at(pos);
 }
 
 void set_text(const char* text) {
@@ -117,7 +120,7 @@ void set_text(const char* text) {
     edit_length = static_cast<int>(n);
     ed.line_count = count_line_feeds(0, edit_length) + 1;
     ed.cursor = 0;
-    forget_cache();
+    cache = LineCache{};
 }
 
 // Each stored line's listing and an LF; the last LF goes again at the end.
@@ -148,7 +151,7 @@ bool program_to_text() {
     ed.line_count = index > 0 ? index : 1;
     ed.cursor = cursor;
     ed.wanted_column = wanted;
-    forget_cache();
+    cache = LineCache{};
     return true;
 }
 
