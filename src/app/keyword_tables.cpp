@@ -93,7 +93,7 @@ const KeywordEntry CommandTable[COMMAND_ROWS + 1] = {
     {"Seek", 0x10, 0, cmd_seek},  // 0xCA
     {"Save", 0x10, 0, cmd_save},  // 0xCB
     {"Memory", 0x10, 0, cmd_memory},  // 0xCC
-    {"Edit", 0x10, 0, not_built_yet},  // 0xCD
+    {"Edit", 0x10, 0, cmd_edit},  // 0xCD
     {"", 0, 0, cmd_nothing},
 };
 

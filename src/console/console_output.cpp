@@ -57,7 +57,20 @@ void console_set_cursor(int x, int y) {
     console_column = x + 1;
 }
 
-void console_set_colour(int foreground, int background) { platform_set_colour(foreground, background); }
+void console_set_colour(int foreground, int background) {
+    console_colour_set = true;
+    console_foreground = foreground;
+    console_background = background;
+    back_end.set_colour(foreground, background);
+}
+
+void console_reset_colour() {
+    console_colour_set = false;
+    back_end.reset_colour();
+}
+
+void console_clear_screen() { back_end.clear_screen(); }
+void console_editor_screen(bool on) { back_end.editor_screen(on); }
 
 bool console_is_terminal() { return platform_is_terminal(); }
 

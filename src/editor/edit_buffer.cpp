@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "core/errors.h"
 #include "core/listing.h"
 #include "core/program.h"
 #include "core/tokens.h"
@@ -130,9 +131,9 @@ bool program_to_text() {
     static char text[LISTING_TEXT_SIZE];
     int length = 0, index = 0;
     int cursor = 0, wanted = 0;
-    for (uint8_t* line = ProgramMemory; *line == MARK_LINE_START; ++index) {
+    for (uint8_t* line = first_program_line(); line; line = next_program_line(line), ++index) {
+        line_to_text(line, text);
         uint8_t* listed = line;
-        line = line_to_text(line, text);
         size_t n = std::strlen(text);
         if (static_cast<size_t>(length) + n + 1 > static_cast<size_t>(EDIT_TEXT_LIMIT)) return false;
         if (listed == edit_return_line) {
@@ -157,52 +158,48 @@ bool program_to_text() {
 
 namespace {
 
-alignas(8) uint8_t staged[PROGRAM_MEMORY_SIZE];
-size_t staged_length;  // including the two zeros that end the program
+// Hands the text's lines to the program store one by one.
+struct TextLines {
+    int next_start;
+    int index;  // of the line handed over last
+};
+struct LineTooLong {};
 
-// The tokenised line in TokenBuffer in the loader's layout: its header, its
-// statements up to the two extra zeros, one zero.
-bool append_staged_line() {
-    const uint8_t* src = TokenBuffer;
-    size_t header = 1 + (src[1] == MARK_LINE_NUMBER ? 3 : 0);
-    const uint8_t* body = src + header;
-    size_t n = 0;
-    while (!(body[n] == 0 && body[n + 1] == 0)) ++n;
-    size_t total = header + n + 1;
-    if (staged_length + total + 2 > PROGRAM_MEMORY_SIZE) return false;
-    std::memcpy(staged + staged_length, src, header + n);
-    staged[staged_length + header + n] = 0;
-    staged_length += total;
+bool next_text_line(void* context, uint8_t* buffer) {
+    auto* lines = static_cast<TextLines*>(context);
+    int start = lines->next_start;
+    if (start > edit_length) return false;
+    int end = line_end_at(start);
+    int n = end - start;
+    ++lines->index;
+    if (n > INPUT_BUFFER_SIZE - 1) throw LineTooLong{};
+    std::memcpy(buffer, EditBuffer + start, static_cast<size_t>(n));
+    buffer[n] = 0;
+    lines->next_start = end + 1;
     return true;
 }
 
 }  // namespace
 
-// Program memory is not touched here, so a text that does not fit leaves the
-// stored program as it was and the editing goes on.
-StageResult stage_program() {
-    staged_length = 0;
-    int index = 0;
-    for (int start = 0;; ++index) {
-        int end = line_end_at(start);
-        int n = end - start;
-        if (n > INPUT_BUFFER_SIZE - 1) return StageResult{false, true, index};
-        std::memcpy(InputBuffer, EditBuffer + start, static_cast<size_t>(n));
-        InputBuffer[n] = 0;
-        encode_line(EncodeMode::program);
-        if (!append_staged_line()) return StageResult{false, false, index};
-        if (end >= edit_length) break;
-        start = end + 1;
+// The store raises "Not enough memory" when the text does not fit; here that
+// is the editor's status message instead, so the error goes quietly, as a
+// trapped one would, and the error state is put back.
+StoreResult text_to_program() {
+    TextLines lines{0, -1};
+    int32_t trap = error_trap_count, number = error_number;
+    static char message[MAX_ERROR_MESSAGE + 1];
+    std::memcpy(message, error_message, sizeof message);
+    error_trap_count = -1;
+    StoreResult result{true, false, 0};
+    try {
+        replace_program(ProgramLineSource{next_text_line, &lines});
+    } catch (const LineTooLong&) {
+        result = StoreResult{false, true, lines.index};
+    } catch (const StatementUnwind&) {
+        result = StoreResult{false, false, lines.index};
     }
-    staged[staged_length] = staged[staged_length + 1] = 0;
-    staged_length += 2;
-    return StageResult{true, false, index};
-}
-
-void install_staged_program() { std::memcpy(ProgramMemory, staged, staged_length); }
-
-uint8_t* stored_line(int index) {
-    uint8_t* line = ProgramMemory;
-    for (int i = 0; i < index && *line == MARK_LINE_START; ++i) line = end_of_stored_line(line);
-    return *line == MARK_LINE_START ? line : nullptr;
+    error_trap_count = trap;
+    error_number = number;
+    std::memcpy(error_message, message, sizeof message);
+    return result;
 }

@@ -37,19 +37,16 @@ void set_text(const char* text);
 // False when the listing does not fit (nothing else has changed then).
 bool program_to_text();
 
-// The text tokenised line by line into a staging copy of program memory;
-// install_staged_program puts it in place.  stage_program fails with the
-// index of a line that cannot be stored: one longer than a typed line may
-// be (`too_long`), or the point where memory ran out.
-struct StageResult {
+// The text becomes the stored program, every line a stored line, all or
+// nothing: when a line cannot be stored (one longer than a typed line may
+// be, `too_long`; or memory ran out there) the stored program is as it was
+// and `line` is that line's index.  Nothing else is reset.
+struct StoreResult {
     bool ok;
     bool too_long;
     int line;
 };
-StageResult stage_program();
-void install_staged_program();
-// The MARK_LINE_START of stored line `index` (0-based), or null.
-uint8_t* stored_line(int index);
+StoreResult text_to_program();
 
 // ---- State (edit_keys.cpp) ------------------------------------------------
 

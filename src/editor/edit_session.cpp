@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/program.h"
 #include "editor/edit_internal.h"
 #include "flow/flow.h"
@@ -26,6 +25,7 @@ struct SavedConsole {
 struct PendingWrite {
     bool wanted;
     bool new_name;
+    bool decline;  // an empty reply: the name is declined once the text is stored
     char name[MAX_FILE_NAME];
 } pending;
 
@@ -73,7 +73,7 @@ int return_column() {
 // The name the file goes to, asked for when the program has none and the
 // user has not declined one.  False when the user pressed Esc.
 bool choose_file_name() {
-    pending.new_name = false;
+    pending.new_name = pending.decline = false;
     if (ProgramFileName[0]) {
         std::memcpy(pending.name, ProgramFileName, sizeof pending.name);
         pending.wanted = true;
@@ -83,7 +83,7 @@ bool choose_file_name() {
     char reply[INPUT_BUFFER_SIZE];
     if (!edit_prompt("Filename to save to (ENTER = no file): ", reply, nullptr)) return false;
     if (reply[0] == 0) {
-        program_file_name_declined = true;
+        pending.decline = true;
         return true;
     }
     std::memcpy(pending.name, reply, std::strlen(reply) + 1);
@@ -93,21 +93,22 @@ bool choose_file_name() {
     return true;
 }
 
-// The text becomes the program.  Everything that can refuse (a line that
-// cannot be stored, memory, Esc at the file-name prompt) is settled before
-// the stored program is touched, so a refusal leaves both intact.
+// The text becomes the program.  Everything that can refuse (Esc at the
+// file-name prompt, a line that cannot be stored, memory) comes before the
+// stored program changes, and a refusal leaves both it and the text intact.
 bool save_text() {
-    StageResult staged = stage_program();
-    if (!staged.ok) {
-        place_cursor(line_start_of(staged.line));
-        show_edit_message(staged.too_long ? " LINE IS TOO LONG " : " OUT OF MEMORY ");
-        return false;
-    }
     pending.wanted = false;
     if (!choose_file_name()) return false;
+    StoreResult stored = text_to_program();
+    if (!stored.ok) {
+        pending.wanted = false;
+        place_cursor(line_start_of(stored.line));
+        show_edit_message(stored.too_long ? " LINE IS TOO LONG " : " OUT OF MEMORY ");
+        return false;
+    }
+    if (pending.decline) program_file_name_declined = true;
     full_reset();
-    install_staged_program();
-    edit_return_line = stored_line(ed.top_line + ed.cursor_y);
+    edit_return_line = program_line(ed.top_line + ed.cursor_y + 1);
     edit_return_column = return_column();
     return true;
 }

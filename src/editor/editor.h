@@ -14,6 +14,8 @@ void forget_error_line();
 
 // WEDIT: the program in the user's own editor, loaded back afterwards.
 void cmd_wedit();
+// EDIT: the full-screen editor.
+void cmd_edit();
 
 // ZVCOLOURS, read at every EDIT: seven colour numbers separated by commas.
 struct EditorColours {

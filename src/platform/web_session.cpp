@@ -37,6 +37,11 @@ void platform_window_size(int* columns, int* rows) {
     if (*rows < 1) *rows = 25;
 }
 
+// The page sends no signals: no window-size notice, no SIGTERM to rescue
+// the editor's text from.
+bool platform_take_window_change() { return false; }
+void platform_on_termination(void (*)()) {}
+
 void terminal_signals(bool) {}
 bool terminal_leave_raw() { return false; }
 void terminal_reenter_raw() {}

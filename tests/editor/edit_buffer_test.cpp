@@ -32,7 +32,7 @@ TEST_F(EditBufferTest, CursorOpensAtTheReturnPosition) {
         {0, 0, 0},
     };
     for (const Case& c : cases) {
-        edit_return_line = stored_line(c.line);
+        edit_return_line = program_line(c.line + 1);
         edit_return_column = c.column;
         ASSERT_TRUE(program_to_text());
         EXPECT_EQ(ed.cursor, c.cursor) << c.line << "," << c.column;
@@ -44,9 +44,7 @@ TEST_F(EditBufferTest, CursorOpensAtTheReturnPosition) {
 
 TEST_F(EditBufferTest, TextBecomesTheProgramLineForLine) {
     set_text("10 PRINT \"a\"\n\nFOR i=1 TO 3:NEXT\nlbl:");
-    StageResult r = stage_program();
-    ASSERT_TRUE(r.ok);
-    install_staged_program();
+    ASSERT_TRUE(text_to_program().ok);
     EXPECT_EQ(listing(), "10 Print \"a\"\n\nFor i=1 To 3:Next\nlbl:");
     EXPECT_EQ(line_ordinal(program_end()), 4);
 }
@@ -70,22 +68,22 @@ TEST_F(EditBufferTest, ListingTooLongForTheBufferIsRefused) {
     EXPECT_EQ(line_ordinal(program_end()), 700);
 }
 
-TEST_F(EditBufferTest, StagingRefusesWhatProgramMemoryCannotHold) {
+TEST_F(EditBufferTest, StoringRefusesWhatProgramMemoryCannotHold) {
     program("x=1");
     // An empty line is one character of text and two bytes of program.
     std::string lines(300000, '\n');
     set_text(lines.c_str());
-    StageResult r = stage_program();
+    StoreResult r = text_to_program();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.too_long);
     EXPECT_GT(r.line, 200000);
     EXPECT_EQ(listing(), "x=1");
 }
 
-TEST_F(EditBufferTest, StagingRefusesALineLongerThanATypedLine) {
+TEST_F(EditBufferTest, StoringRefusesALineLongerThanATypedLine) {
     std::string text = "a=1\n" + std::string(256, 'x') + "\nb=2";
     set_text(text.c_str());
-    StageResult r = stage_program();
+    StoreResult r = text_to_program();
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.too_long);
     EXPECT_EQ(r.line, 1);

@@ -258,7 +258,7 @@ TEST_F(EditKeysTest, F2SavesAndStartsTheProgram) {
 
 TEST_F(EditKeysTest, ReturnPositionAfterAnErrorAndAfterASave) {
     program("a=1\nb=2\nc=3");
-    edit_return_line = stored_line(2);  // as the error routine leaves it
+    edit_return_line = program_line(3);  // as the error routine leaves it
     edit_return_column = 0;
     program_file_name_declined = true;
     EXPECT_EQ(edit(Keys(SNAP) + KEY_RIGHT + "z" + F1), "");
@@ -271,7 +271,7 @@ TEST_F(EditKeysTest, ReturnPositionAfterAnErrorAndAfterASave) {
 
 TEST_F(EditKeysTest, EditOpensWithTheErrorLineInTheMiddle) {
     program(numbered(100, "L"));
-    edit_return_line = stored_line(60);
+    edit_return_line = program_line(61);
     EXPECT_EQ(edit(Keys(SNAP) + ESC), "");
     EXPECT_EQ(snap(0).row(0), "L49");
     EXPECT_EQ(snap(0).y, 11);

@@ -98,6 +98,7 @@ TEST_F(EditSessionTest, ALineTooLongToStoreIsShownNotSaved) {
     std::string marks;
     for (int i = 0; i < 100; ++i) marks += i ? ":?" : "?";
     program("a=1\n" + marks);
+    program_file_name_declined = true;
     EXPECT_EQ(edit(Keys("x") + F1 + SNAP + ESC + "y" + ENTER), "");
     EXPECT_EQ(snap(0).row(STATUS).substr(0, 18), " LINE IS TOO LONG ");
     EXPECT_NE(snap(0).row(STATUS).find("Ln: 2 "), std::string::npos);

@@ -18,7 +18,6 @@
 #include "console/key_source.h"
 #include "core/engine.h"
 #include "core/errors.h"
-#include "core/handlers.h"
 #include "core/keywords.h"
 #include "core/listing.h"
 #include "core/program.h"
@@ -132,8 +131,7 @@ protected:
     // Stores the lines of `text` (LF between them) as the program.
     void program(const std::string& text) {
         set_text(text.c_str());
-        ASSERT_TRUE(stage_program().ok);
-        install_staged_program();
+        ASSERT_TRUE(text_to_program().ok);
         edit_return_line = nullptr;  // as after a load
         edit_length = 0;
         EditBuffer[0] = 0;
