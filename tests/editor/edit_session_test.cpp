@@ -118,6 +118,13 @@ TEST_F(EditSessionTest, RecoveryFileHoldsTheTextWithCrLf) {
     disarm_rescue();
 }
 
+// Under the sanitizers everything runs several times slower.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double QUICKLY = 5.0;
+#else
+constexpr double QUICKLY = 0.5;
+#endif
+
 TEST_F(EditSessionTest, TenThousandLinesOpenPageToTheEndAndLeaveQuickly) {
     std::string all;
     for (int i = 0; i < 10000; ++i) {
@@ -129,13 +136,13 @@ TEST_F(EditSessionTest, TenThousandLinesOpenPageToTheEndAndLeaveQuickly) {
     EXPECT_EQ(edit(Keys(KEY_END) + KEY_END + SNAP + F1), "");
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(snap(0).row(21), "Print \"line 9999\"; X + 1 ' a comment");
-    EXPECT_LT(seconds, 0.5);
+    EXPECT_LT(seconds, QUICKLY);
     // With a change the whole text is stored again, still quickly.
     program_file_name_declined = true;
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(edit(Keys(KEY_END) + KEY_END + "!" + F1), "");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 0.5);
+    EXPECT_LT(seconds, QUICKLY);
     EXPECT_EQ(line_ordinal(program_end()), 10000);
 }
 
