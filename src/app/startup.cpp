@@ -93,7 +93,7 @@ static void start_up(bool interactive) {
         platform_run_command("CLS");
         print_banner();
     }
-    error_trap_count = 0;
+    set_error_trapping(0);
     prepare_keyword_tables();
     full_reset();
     platform_install_break_handler(request_break);
@@ -111,7 +111,7 @@ static void show_prompt() {
         static const char statement[] = "ZV.PROMPT";
         std::memcpy(InputBuffer, statement, sizeof statement);
         encode_line(EncodeMode::immediate);
-        current_line = nullptr;
+        set_running_line(nullptr);
         run_statements(TokenBuffer);
     } else {
         console_put_string("> ");
@@ -130,7 +130,7 @@ static void prompt_once() {
     retire_typed_line();
     release_temp();
     release_erased_variables();  // a statement left by an error inside a FUNCTION
-    current_line = nullptr;
+    set_running_line(nullptr);
     if (console_column > 1) console_put_string("\r\n");
     index_routines(false);
     show_prompt();
@@ -139,7 +139,7 @@ static void prompt_once() {
     reading_prompt_line = false;
     if (InputBuffer[0] == 0) return;
     encode_line(EncodeMode::immediate);
-    current_line = nullptr;
+    set_running_line(nullptr);
     run_statements(TokenBuffer);
 }
 
@@ -153,8 +153,8 @@ static void return_to_prompt() {
     // typed line cannot be resumed (the line that holds CONTINUE overwrites
     // it), nor one inside a FUNCTION body (its caller's expression is gone).
     if (!interrupted_prompt) {
-        bool in_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
-        resume_point = remember_interrupted_calls(in_program) ? next_statement : nullptr;
+        bool in_program = running.next >= ProgramMemory && running.next < ProgramMemory + PROGRAM_MEMORY_SIZE;
+        resume_point = remember_interrupted_calls(in_program) ? running.next : nullptr;
     }
     TokenBuffer[0] = 0;
 }

@@ -5,20 +5,57 @@
 
 #include "console/console.h"  // check_break, unwind_to_prompt, the session flags
 
-// Execution state.
-extern uint8_t* current_line;          // MARK_LINE_START of the running program line; null when typed
-extern uint8_t* next_statement;        // where the loop continues after this statement
-extern uint8_t* statement_arguments;   // text after the command code, spaces skipped
-extern uint8_t current_command_code;
-extern int call_depth;                 // SUB, FUNCTION and GOSUB nesting; 0 at the prompt
-// The routine whose body runs, with its type suffix; empty outside calls.
-extern char current_routine_name[34];
+// The running position.  Written by core: the statement loop, and the
+// moves handlers ask for through go_to, go_to_line and set_running_line.
+struct RunningPosition {
+    uint8_t* line;       // MARK_LINE_START of the running program line; null when typed
+    uint8_t* next;       // where the loop continues after this statement
+    uint8_t* arguments;  // text after the command code, spaces skipped
+    uint8_t command;     // the running statement's command code
+};
+extern RunningPosition running;
+// The loop goes on at `next` (a jump, a skipped block, a call's body).
+inline void go_to(uint8_t* next) { running.next = next; }
+// The loop goes on at `next`, in the stored line `line` (a block scan ended
+// in another line).
+inline void go_to_line(uint8_t* line, uint8_t* next) {
+    running.line = line;
+    running.next = next;
+}
+// The statement a FUNCTION body interrupted goes on where it stood (its
+// line is the caller's business).
+inline void resume_statement(const RunningPosition& saved) {
+    running.next = saved.next;
+    running.arguments = saved.arguments;
+    running.command = saved.command;
+}
+// The running line becomes `line` without a jump (a call returns to its
+// caller's line; a typed line runs; CONTINUE resumes a line).
+inline void set_running_line(uint8_t* line) { running.line = line; }
+
+// The calls in progress.  Written by flow only (calls, returns, the abandon
+// of calls after a trapped error, CLEAR, the reset); read by the variable
+// table and temporary memory for the level they work at.
+struct CallState {
+    int depth;         // SUB, FUNCTION and GOSUB nesting; 0 at the prompt
+    char routine[34];  // the routine whose body runs, with its type suffix; empty outside calls
+};
+extern CallState calls;
+
+extern uint8_t* resume_point;          // where CONTINUE resumes; null when it cannot
 extern uint8_t* resume_point;          // where CONTINUE resumes; null when it cannot
 extern int trace_enabled;
 
 constexpr int RECENT_LINES = 128;
 extern uint8_t* recent_lines[RECENT_LINES];
 extern int recent_lines_next;
+
+// The one statement dispatch: the command code's handler, a user SUB, or
+// "Unknown command" / "Invalid character: @".  running.arguments is set.
+void dispatch_statement(uint8_t* statement);
+// One statement inside another's text (the THEN part of a one-line IF with
+// ELSE): its arguments are found, then it is dispatched.
+void run_one_statement(uint8_t* statement);
 
 // Runs statements from `start` until two 0x00 bytes at a statement boundary.
 // Re-entered for the body of a user FUNCTION.
@@ -44,7 +81,7 @@ void print_ordinal(const uint8_t* line);
 struct StatementHooks {
     void (*call_sub)(uint8_t* statement, int routine);
     const int* call_mark;                        // the return stack's height
-    void (*abandon_calls)(int mark, int depth);  // drop calls made above the mark
+    void (*abandon_calls)(int mark, int depth);  // drop calls made above the mark; depth runs
     const bool* temps_held;                      // temporary blocks are held
     void (*release_temps)();                     // give back this level's blocks
     bool (*in_function_body)();

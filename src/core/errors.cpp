@@ -10,9 +10,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 
-int32_t error_number;
-char error_message[MAX_ERROR_MESSAGE + 1];
-int32_t error_trap_count;
+ErrorState error_state;
 int errors_reported;
 void (*error_line_reported)(uint8_t* line);
 
@@ -44,8 +42,8 @@ static void print_template(const char* message, const ErrorArg* args, int count,
 }
 
 // The report names the stored line: "[ordinal] listed text".
-static void print_failing_line() {
-    uint8_t* line = start_of_line_containing(current_line);
+static void print_failing_line(uint8_t* failing) {
+    uint8_t* line = start_of_line_containing(failing);
     char text[LISTING_TEXT_SIZE];
     line_to_text(line, text);
     const char* shown = text;
@@ -68,14 +66,14 @@ static void print_load_position() {
     console_put_string("\r\n");
 }
 
-void signal_error_with(const char* message, const ErrorArg* args, int count, bool literal) {
-    if (error_number == 0) error_number = 16;
-    std::strncpy(error_message, message, MAX_ERROR_MESSAGE);
-    error_message[MAX_ERROR_MESSAGE] = 0;
-    if (error_trap_count != 0) throw StatementUnwind{};
+void signal_error_with(uint8_t* line, const char* message, const ErrorArg* args, int count, bool literal) {
+    if (error_state.number == 0) error_state.number = 16;
+    std::strncpy(error_state.message, message, MAX_ERROR_MESSAGE);
+    error_state.message[MAX_ERROR_MESSAGE] = 0;
+    if (error_state.trap_count != 0) throw StatementUnwind{};
 
     if (console_column > 1) console_put_string("\r\n");
-    if (current_line) print_failing_line();
+    if (line) print_failing_line(line);
     if (replacing_line_number > 0 && loading_file_name) print_load_position();
     console_put_string("Error");
     if (*message) {
@@ -88,12 +86,28 @@ void signal_error_with(const char* message, const ErrorArg* args, int count, boo
 }
 
 void reset_error_state() {
-    error_trap_count = 0;
-    error_number = 0;
-    error_message[0] = 0;
+    error_state.trap_count = 0;
+    error_state.number = 0;
+    error_state.message[0] = 0;
 }
 
-void signal_error_literal(const char* message) { signal_error_with(message, nullptr, 0, true); }
+void set_error_trapping(int32_t trap_count) { error_state.trap_count = trap_count; }
+
+void forget_error() {
+    error_state.number = 0;
+    error_state.message[0] = 0;
+}
+
+void signal_error_literal(const char* message) { signal_error_with(line_for_errors(), message, nullptr, 0, true); }
+
+void signal_error_literal_at(uint8_t* line, const char* message) { signal_error_with(line, message, nullptr, 0, true); }
+
+// signal_error keeps a number that is already set, so ZV.Errno shows the
+// library's number rather than the generic 16.
+void signal_library_error(int number, const char* text) {
+    error_state.number = number;
+    signal_error_literal(text);
+}
 
 void not_built_yet() { signal_error("Not available in this version"); }
 

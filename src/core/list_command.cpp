@@ -29,10 +29,10 @@ static void list_line(const char* text) {
 }
 
 void cmd_list() {
-    uint8_t* rest = match_word(statement_arguments, "ALL");
+    uint8_t* rest = match_word(running.arguments, "ALL");
     wrapping = console_is_terminal();
     paging = rest == nullptr && wrapping;
-    if (!rest) rest = statement_arguments;
+    if (!rest) rest = running.arguments;
     console_refresh_size();
     page_lines = 1;
     static char text[LISTING_TEXT_SIZE];

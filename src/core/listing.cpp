@@ -11,7 +11,6 @@
 #include "core/program.h"
 #include "core/tokens.h"
 
-int option_case = CASE_AS_TABLE;
 
 namespace {
 
@@ -56,8 +55,8 @@ struct Writer {
 };
 
 char cased(char c) {
-    if (option_case == CASE_LOWER && c >= 'A' && c <= 'Z') return static_cast<char>(c + 0x20);
-    if (option_case == CASE_UPPER && c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
+    if (option.letter_case == CASE_LOWER && c >= 'A' && c <= 'Z') return static_cast<char>(c + 0x20);
+    if (option.letter_case == CASE_UPPER && c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
     return c;
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/options.h"
+
 // Enough for any stored line spelled out.
 constexpr size_t LISTING_TEXT_SIZE = 2048;
 
@@ -12,7 +14,7 @@ constexpr size_t LISTING_TEXT_SIZE = 2048;
 constexpr int CASE_AS_TABLE = 0;  // "Print", "Select Case", "ZV.Errno"
 constexpr int CASE_LOWER = 1;
 constexpr int CASE_UPPER = 2;
-extern int option_case;
+// option.letter_case (core/options.h) chooses among these.
 
 // Writes the text of the stored line starting at `line` (its MARK_LINE_START,
 // or any position from which the rest of a line is to be listed) as a

@@ -79,10 +79,10 @@ uint8_t* program_end() {
 }
 
 void cmd_new() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     empty_program();
     full_reset();
-    next_statement = nullptr;  // the erased text leaves nothing to CONTINUE
+    running.next = nullptr;  // the erased text leaves nothing to CONTINUE
     unwind_to_prompt();
 }
 

@@ -24,26 +24,24 @@ static bool same_name(const uint8_t* a, const uint8_t* b) {
     return !is_name_char(*a) && !is_name_char(*b);
 }
 
-static void index_quietly_or_raise(bool report, const char* message) {
-    if (report) signal_error(message);
+static void index_quietly_or_raise(bool report, uint8_t* line, const char* message) {
+    if (report) signal_error_at(line, message);
 }
 
 void index_routines(bool report) {
     clear_routine_index();
-    uint8_t* saved_line = current_line;
     int count = 0;
     uint8_t* line = nullptr;
     uint8_t* p = ProgramMemory;
     if (*p != MARK_LINE_START) return;
     for (p = find_next_command(p, &line, nullptr); *p; p = find_next_command(p, &line, nullptr)) {
         if (*p != codes.cmd_sub && *p != codes.cmd_function) continue;
-        current_line = line;
         if (count == MAX_ROUTINES) {
-            index_quietly_or_raise(report, "Too many subroutines and functions");
+            index_quietly_or_raise(report, line, "Too many subroutines and functions");
             continue;
         }
         if (!is_name_start(*routine_name(p))) {
-            index_quietly_or_raise(report, "Invalid identifier");
+            index_quietly_or_raise(report, line, "Invalid identifier");
             continue;
         }
         SubFunLine[count] = line;
@@ -52,12 +50,9 @@ void index_routines(bool report) {
     if (report) {
         for (int i = 0; i < count; ++i)
             for (int j = i + 1; j < count; ++j)
-                if (same_name(routine_name(SubFunIndex[i]), routine_name(SubFunIndex[j]))) {
-                    current_line = SubFunLine[i];
-                    signal_error("Duplicate name");
-                }
+                if (same_name(routine_name(SubFunIndex[i]), routine_name(SubFunIndex[j])))
+                    signal_error_at(SubFunLine[i], "Duplicate name");
     }
-    current_line = saved_line;
 }
 
 int lookup_routine(const uint8_t* name, int kind) {

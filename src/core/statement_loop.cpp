@@ -10,12 +10,8 @@
 #include "core/tokens.h"
 #include "platform/platform.h"
 
-uint8_t* current_line;
-uint8_t* next_statement;
-uint8_t* statement_arguments;
-uint8_t current_command_code;
-int call_depth;
-char current_routine_name[34];
+RunningPosition running;
+CallState calls;
 uint8_t* resume_point;
 int trace_enabled;
 uint8_t* recent_lines[RECENT_LINES];
@@ -55,17 +51,17 @@ void print_ordinal(const uint8_t* line) {
 }
 
 void enter_line(uint8_t* line) {
-    current_line = line;
+    running.line = line;
     recent_lines[recent_lines_next] = line;
     recent_lines_next = (recent_lines_next + 1) % RECENT_LINES;
     if (trace_enabled) print_ordinal(line);
 }
 
-static void dispatch(uint8_t* statement) {
+void dispatch_statement(uint8_t* statement) {
     uint8_t code = *statement;
     const KeywordEntry* row = command_row(code);
     if (row && (row->type & KIND_STATEMENT)) {
-        current_command_code = code;
+        running.command = code;
         row->handler();
     } else if (is_name_start(code)) {
         int routine = lookup_routine(statement, ROUTINE_SUB);
@@ -74,6 +70,11 @@ static void dispatch(uint8_t* statement) {
     } else {
         signal_error("Invalid character: @", static_cast<char>(code));
     }
+}
+
+void run_one_statement(uint8_t* statement) {
+    running.arguments = skip_spaces(statement + 1);
+    dispatch_statement(statement);
 }
 
 // What a trapped error needs to resume after the statement it stopped: the
@@ -95,7 +96,7 @@ bool fuzz_statement_spent();
 
 // After every statement, whether it ended normally or by a trapped error.
 static void finish_statement() {
-    if (error_trap_count > 0) --error_trap_count;
+    count_skipped_statement();
     if (*statement_hooks.temps_held) statement_hooks.release_temps();
     if (platform_is_terminal() && out_pending()) out_flush();
 #ifdef ZORVAN_FUZZ
@@ -105,11 +106,11 @@ static void finish_statement() {
 }
 
 static void execute(uint8_t* statement, StatementStart& start) {
-    start.depth = call_depth;
+    start.depth = calls.depth;
     start.frames = *statement_hooks.call_mark;
-    start.line = current_line;
+    start.line = running.line;
     start.dispatching = true;
-    dispatch(statement);
+    dispatch_statement(statement);
     start.dispatching = false;
     finish_statement();
 }
@@ -126,23 +127,24 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
         if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
         if (*p != 0) {
             uint8_t* after_code = p + 1;
-            statement_arguments = skip_spaces(after_code);
+            running.arguments = skip_spaces(after_code);
             // Scanned in a local: a byte store could alias the global.
             uint8_t* end = after_code;
             while (*end) ++end;
-            next_statement = end;
+            running.next = end;
             if (*p != '\'') execute(p, start);
-            p = next_statement;
+            p = running.next;
         }
         if (p[0] == 0 && p[1] == 0) return;
     }
 }
 
 // The statement recovery point: a trapped error resumes after the statement
-// it stopped, with call_depth as it was when that statement began.  The
+// it stopped, with calls.depth as it was when that statement began.  The
 // recovery point is set up once per loop, not per statement: entering a try
 // block costs a call through JavaScript in the browser build.
 void run_statements(uint8_t* p) {
+    NamingLine own_lines(nullptr);
     StatementStart start{};
     p = skip_spaces(p);
     for (;;) {
@@ -153,19 +155,18 @@ void run_statements(uint8_t* p) {
             if (!start.dispatching) throw;
             // Calls set up by the failed statement are abandoned with it, and a
             // line it was reading from (DATA, a CASE) is no longer the current one.
-            statement_hooks.abandon_calls(start.frames, start.depth);
-            call_depth = start.depth;
-            current_line = start.line;
+            statement_hooks.abandon_calls(start.frames, start.depth);  // calls.depth back too
+            running.line = start.line;
             statement_hooks.release_temps();
         } catch (RestartUnwind&) {
             // A program started inside a FUNCTION body runs from this loop once
             // the loops of every FUNCTION body have been left.
             if (!start.dispatching || statement_hooks.in_function_body()) throw;
-            next_statement = ProgramMemory;
+            running.next = ProgramMemory;
         }
         start.dispatching = false;
         finish_statement();
-        p = next_statement;
+        p = running.next;
         if (p[0] == 0 && p[1] == 0) return;
     }
 }
@@ -184,8 +185,8 @@ static const char* spelled_out(const uint8_t* p) {
         }
         for (const char* k = row->name; *k; ++k) {
             char c = *k;
-            if (option_case == CASE_LOWER && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-            if (option_case == CASE_UPPER && c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+            if (option.letter_case == CASE_LOWER && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+            if (option.letter_case == CASE_UPPER && c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
             text[n++] = c;
         }
     }

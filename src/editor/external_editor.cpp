@@ -133,7 +133,7 @@ const char* program_file_for_editor() {
 }  // namespace
 
 void cmd_wedit() {
-    if (current_line) signal_error("Invalid in a program");
+    if (running.line) signal_error("Invalid in a program");
     static char file[MAX_FILE_PATH];
     char shown[MAX_FILE_NAME];
     std::memcpy(shown, ProgramFileName, sizeof shown);

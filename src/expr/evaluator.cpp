@@ -155,9 +155,9 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
     if (*end == '(') {
         int routine = lookup_routine(p, ROUTINE_FUNCTION);
         if (routine >= 0) {
-            uint8_t* saved_line = current_line;
+            uint8_t* saved_line = running.line;
             uint8_t* after = expr_hooks.call_function(p, routine, v);
-            current_line = saved_line;
+            set_running_line(saved_line);
             return after;
         }
     }

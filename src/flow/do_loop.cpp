@@ -18,8 +18,8 @@ BlockRole while_role(const uint8_t* p) {
 }
 
 uint8_t* find_close(uint8_t* from, bool is_while) {
-    if (is_while) return find_block_end(from, current_line, while_role, "No matching LOOP").statement;
-    return find_block_end(from, current_line, do_role, "No matching LOOP").statement;
+    if (is_while) return find_block_end(from, running.line, while_role, "No matching LOOP").statement;
+    return find_block_end(from, running.line, do_role, "No matching LOOP").statement;
 }
 
 bool test_holds(uint8_t* text) { return get_float(text) != 0; }
@@ -27,20 +27,20 @@ bool test_holds(uint8_t* text) { return get_float(text) != 0; }
 }  // namespace
 
 void cmd_do() {
-    bool is_while = current_command_code == codes.cmd_while;
-    uint8_t* test = statement_arguments;
+    bool is_while = running.command == codes.cmd_while;
+    uint8_t* test = running.arguments;
     if (!is_while) {
-        uint8_t* keyword = find_keyword(statement_arguments, codes.while_);
+        uint8_t* keyword = find_keyword(running.arguments, codes.while_);
         test = keyword ? keyword + 1 : nullptr;
     }
-    uint8_t* start = next_statement;
+    uint8_t* start = running.next;
     for (int i = do_stack_count - 1; i >= 0; --i)
         if (DoStack[i].start == start && DoStack[i].routine == routine_level) {
             remove_do_record(i);
             break;
         }
     if (do_stack_count == DO_STACK_SIZE) signal_error("Too many nested DO or WHILE loops");
-    DoRecord r{test, nullptr, start, call_depth, routine_level};
+    DoRecord r{test, nullptr, start, calls.depth, routine_level};
     r.close = find_close(start, is_while);
     if (!is_while && test) {
         uint8_t* loop_args = skip_spaces(r.close + 1);
@@ -54,19 +54,19 @@ void cmd_do() {
     DoStack[do_stack_count++] = r;
     if (test && !test_holds(test)) {
         --do_stack_count;
-        next_statement = statement_end(r.close);
+        go_to(statement_end(r.close));
     }
 }
 
 void cmd_loop() {
-    uint8_t* self = statement_arguments - 1;
+    uint8_t* self = running.arguments - 1;
     while (*self == ' ') --self;
     int index = -1;
     for (int i = do_stack_count - 1; i >= 0 && index < 0; --i)
         if (DoStack[i].close == self && DoStack[i].routine == routine_level) index = i;
     if (index < 0) signal_error("LOOP without a matching DO");
 
-    uint8_t* args = statement_arguments;
+    uint8_t* args = running.arguments;
     bool repeat;
     if (DoStack[index].test) {
         repeat = test_holds(DoStack[index].test);
@@ -82,7 +82,7 @@ void cmd_loop() {
         repeat = true;
     }
     if (repeat) {
-        next_statement = DoStack[index].start;
+        go_to(DoStack[index].start);
         return;
     }
     // The loop and the loops its body left open by a jump end together.
@@ -98,9 +98,9 @@ void cmd_while() { cmd_do(); }
 void cmd_exit_do() {
     int i = innermost_do_loop();
     if (i < 0) signal_error("No DO loop is in effect");
-    next_statement = statement_end(DoStack[i].close);
+    go_to(statement_end(DoStack[i].close));
     remove_do_record(i);
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
 }
 
 void cmd_exit() { cmd_exit_do(); }
@@ -108,5 +108,5 @@ void cmd_exit() { cmd_exit_do(); }
 void continue_do_loop() {
     int i = innermost_do_loop();
     if (i < 0) signal_error("No DO loop is in effect");
-    next_statement = DoStack[i].close;
+    go_to(DoStack[i].close);
 }

@@ -19,7 +19,7 @@ struct ForRecord {
     uint8_t* next;       // command code of the matching NEXT
     void* variable;      // the loop variable's value storage
     uint8_t type;        // TYPE_FLOAT or TYPE_INTEGER
-    int level;           // call_depth of the FOR (calls nest deeper than a byte)
+    int level;           // calls.depth of the FOR (calls nest deeper than a byte)
     int routine;         // routine_level of the FOR
     union { double f; int64_t i; } limit, step;
 };
@@ -58,7 +58,7 @@ void release_level(int level);
 void reset_flow();
 
 // Calls a user SUB named at `statement` (index entry `routine`); the call
-// points next_statement at the SUB's body.
+// points running.next at the SUB's body.
 void call_user_sub(uint8_t* statement, int routine);
 // The release of frames pushed above a return stack height (with their
 // variables and loop records) when a trapped error abandons a statement.
@@ -74,7 +74,7 @@ void continue_do_loop();
 // inside an expression; the argument list follows the name directly.  Leaves
 // the result in the slot its type names and returns the position after the
 // closing bracket of the arguments.  The evaluator saves and restores
-// current_line around the call.
+// running.line around the call.
 uint8_t* call_user_function(uint8_t* name_text, int routine, double* f, int64_t* i, uint8_t** s,
                             uint8_t* type);
 
@@ -88,9 +88,9 @@ constexpr int RETURN_STACK_SIZE = 1000;
 extern uint8_t* ReturnPosition[RETURN_STACK_SIZE];
 extern uint8_t* ReturnLine[RETURN_STACK_SIZE];
 extern int return_stack_count;
-// Pushes a frame (raising call_depth), or raises `full_message`.
+// Pushes a frame (raising calls.depth), or raises `full_message`.
 void push_return_frame(uint8_t* return_position, const char* full_message);
-// Gives the caller's call_depth back and discards the level left: its
+// Gives the caller's calls.depth back and discards the level left: its
 // variables and loop records.
 void leave_call_level();
 void pop_return_frame();

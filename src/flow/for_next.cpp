@@ -30,7 +30,7 @@ uint8_t* find_matching_next(uint8_t* from, const uint8_t* name, size_t len) {
         if (*p != codes.cmd_next) return BlockRole::other;
         return names_variable(p + 1, name, len) ? BlockRole::ends : BlockRole::closes;
     };
-    return find_block_end(from, current_line, role, "No matching NEXT").statement;
+    return find_block_end(from, running.line, role, "No matching NEXT").statement;
 }
 
 // The loop is over when the variable has passed the limit in the step's direction.
@@ -64,7 +64,7 @@ void cmd_for() {
     ArgumentList args;
     const char delimiters[4] = {static_cast<char>(codes.equals), static_cast<char>(codes.to),
                                 static_cast<char>(codes.step), 0};
-    split_into(args, statement_arguments, 7, delimiters);
+    split_into(args, running.arguments, 7, delimiters);
     uint8_t** entry = args.entry;
     const int count = args.count;
     if (count < 5 || count == 6 || entry[1][0] != codes.equals || entry[3][0] != codes.to)
@@ -80,7 +80,7 @@ void cmd_for() {
 
     // Levels are never shared by two live calls, so the level names the call.
     for (int i = for_stack_count - 1; i >= 0; --i)
-        if (ForStack[i].variable == variable && ForStack[i].level == call_depth) {
+        if (ForStack[i].variable == variable && ForStack[i].level == calls.depth) {
             remove_for_record(i);
             break;
         }
@@ -91,7 +91,7 @@ void cmd_for() {
     ForRecord r;
     r.variable = variable;
     r.type = type;
-    r.level = call_depth;
+    r.level = calls.depth;
     r.routine = routine_level;
 
     if (type == TYPE_INTEGER) {
@@ -117,11 +117,11 @@ void cmd_for() {
         r.variable = variable;
     }
 
-    r.body = next_statement + 1;
+    r.body = running.next + 1;
     const uint8_t* name = skip_spaces(entry[0]);
-    r.next = find_matching_next(next_statement, name, std::strlen(reinterpret_cast<const char*>(name)));
+    r.next = find_matching_next(running.next, name, std::strlen(reinterpret_cast<const char*>(name)));
     if (loop_finished(r)) {
-        next_statement = statement_end(r.next);
+        go_to(statement_end(r.next));
         return;
     }
     ForStack[for_stack_count++] = r;
@@ -129,7 +129,7 @@ void cmd_for() {
 
 void cmd_next() {
     ArgumentList args;
-    split_into(args, statement_arguments, MAX_ARGUMENT_ENTRIES, ",");
+    split_into(args, running.arguments, MAX_ARGUMENT_ENTRIES, ",");
     uint8_t** entry = args.entry;
     const int count = args.count;
     void* listed[50];
@@ -141,7 +141,7 @@ void cmd_next() {
         }
         listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0);
     }
-    uint8_t* self = statement_arguments - 1;
+    uint8_t* self = running.arguments - 1;
     while (*self == ' ') --self;  // back to this NEXT's command code
 
     for (;;) {
@@ -159,7 +159,7 @@ void cmd_next() {
         if (chosen < 0) signal_error("Cannot find a matching FOR");
         ForRecord& r = ForStack[chosen];
         if (!step_and_test(r)) {
-            next_statement = r.body;
+            go_to(r.body);
             return;
         }
         void* finished = r.variable;
@@ -175,13 +175,13 @@ void cmd_next() {
 void cmd_exit_for() {
     int i = innermost_for_loop();
     if (i < 0) signal_error("No FOR loop is in effect");
-    next_statement = statement_end(ForStack[i].next);
+    go_to(statement_end(ForStack[i].next));
     remove_for_record(i);
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
 }
 
 void continue_for_loop() {
     int i = innermost_for_loop();
     if (i < 0) signal_error("No FOR loop is in effect");
-    next_statement = ForStack[i].next;
+    go_to(ForStack[i].next);
 }

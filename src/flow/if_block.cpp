@@ -33,28 +33,17 @@ bool is_else_if(uint8_t code) { return code == codes.cmd_elseif || code == codes
 
 void jump_to_line_number(uint8_t* text) {
     int64_t number = get_integer(text);
-    next_statement = locate_line_number(number < 0 || number > 0xFFFF ? -1 : static_cast<int>(number), true);
+    go_to(locate_line_number(number < 0 || number > 0xFFFF ? -1 : static_cast<int>(number), true));
 }
 
 // The then-part of a one-line IF with ELSE: one statement, run here.
 void run_then_part(uint8_t* text) {
     check_break();
     text = skip_spaces(text);
-    const KeywordEntry* row = command_row(*text);
-    if (row && (row->type & KIND_STATEMENT)) {
-        uint8_t code = *text;
-        if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
-            signal_error("Invalid inside THEN ... ELSE");
-        current_command_code = code;
-        statement_arguments = skip_spaces(text + 1);
-        row->handler();
-    } else if (is_name_start(*text)) {
-        int routine = lookup_routine(text, ROUTINE_SUB);
-        if (routine < 0) signal_error("Unknown command");
-        call_user_sub(text, routine);
-    } else {
-        signal_error("Invalid character");
-    }
+    const uint8_t code = *text;
+    if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
+        signal_error("Invalid inside THEN ... ELSE");
+    run_one_statement(text);
     release_temp();
 }
 
@@ -72,12 +61,12 @@ BlockRole false_block_role(uint8_t* p) {
 
 // Scans for the ELSE, ELSEIF or ENDIF that ends a false block.  Returns the
 // ELSEIF command code to be tested next, or null when execution continues
-// after an ELSE or ENDIF (next_statement and current_line already set).
+// after an ELSE or ENDIF (running.next and running.line already set).
 uint8_t* skip_false_block(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, current_line, false_block_role, "No matching ENDIF");
-    current_line = end.line;
+    const BlockEnd end = find_block_end(from, running.line, false_block_role, "No matching ENDIF");
+    set_running_line(end.line);
     if (is_else_if(*end.statement)) return end.statement;
-    next_statement = statement_end(end.statement);
+    go_to(statement_end(end.statement));
     return nullptr;
 }
 
@@ -108,42 +97,41 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
         if (condition) {
             if (count == 2) return;
             uint8_t* then_part = skip_spaces(parts.entry[2]);
-            if (separator == codes.goto_) next_statement = find_jump_target(then_part);
+            if (separator == codes.goto_) go_to(find_jump_target(then_part));
             else if (is_digit(*then_part)) jump_to_line_number(then_part);
             else if (count == 5) run_then_part(then_part);
-            else next_statement = find_keyword(arguments, codes.then_) + 1;
+            else go_to(find_keyword(arguments, codes.then_) + 1);
             return;
         }
         if (count == 5) {
             uint8_t* else_part = skip_spaces(parts.entry[4]);
             if (is_digit(*else_part)) jump_to_line_number(else_part);
-            else next_statement = find_keyword(arguments, codes.else_) + 1;
+            else go_to(find_keyword(arguments, codes.else_) + 1);
             return;
         }
         if (count == 3) {
-            next_statement = rest_of_line_skipped(arguments);
+            go_to(rest_of_line_skipped(arguments));
             return;
         }
-        uint8_t* elseif = skip_false_block(next_statement);
+        uint8_t* elseif = skip_false_block(running.next);
         if (!elseif) return;
         arguments = skip_spaces(elseif + 1);
         if (*arguments == 0) signal_error("Syntax");
-        next_statement = statement_end(elseif);
+        go_to(statement_end(elseif));
         elseif_mode = true;
     }
 }
 
 }  // namespace
 
-void cmd_if() { if_statement(statement_arguments, false); }
+void cmd_if() { if_statement(running.arguments, false); }
 
 // ELSE, ELSEIF and ELSE IF reached by running into them: the branch before
 // was taken, so the rest of the block is skipped up to its ENDIF.
 void cmd_else() {
-    if (current_command_code == codes.cmd_else) expect_statement_end(statement_arguments);
-    const BlockEnd end = find_block_end(next_statement, current_line, block_role, "No matching ENDIF");
-    current_line = end.line;
-    next_statement = statement_end(end.statement);
+    if (running.command == codes.cmd_else) expect_statement_end(running.arguments);
+    const BlockEnd end = find_block_end(running.next, running.line, block_role, "No matching ENDIF");
+    go_to_line(end.line, statement_end(end.statement));
 }
 
 void cmd_elseif() { cmd_else(); }

@@ -36,4 +36,4 @@ uint8_t* find_jump_target(uint8_t* text) {
     return locate_line_number(static_cast<int>(number), true);
 }
 
-void cmd_goto() { next_statement = find_jump_target(statement_arguments); }
+void cmd_goto() { go_to(find_jump_target(running.arguments)); }

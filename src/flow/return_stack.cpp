@@ -33,7 +33,7 @@ uint8_t* const DEAD_RETURN = no_return_position;
 void empty_return_stack() {
     return_stack_count = 0;
     routine_level = 0;
-    current_routine_name[0] = 0;
+    calls.routine[0] = 0;
 }
 
 void release_level(int level) {
@@ -44,15 +44,15 @@ void release_level(int level) {
 void push_return_frame(uint8_t* return_position, const char* full_message) {
     if (return_stack_count == RETURN_STACK_SIZE) signal_error(full_message);
     int k = return_stack_count;
-    int level = call_depth > k ? call_depth + 1 : k + 1;
+    int level = calls.depth > k ? calls.depth + 1 : k + 1;
     ReturnPosition[k] = return_position;
-    ReturnLine[k] = current_line;
-    std::memcpy(ReturnRoutine[k], current_routine_name, sizeof current_routine_name);
-    ReturnCallerDepth[k] = call_depth;
+    ReturnLine[k] = running.line;
+    std::memcpy(ReturnRoutine[k], calls.routine, sizeof calls.routine);
+    ReturnCallerDepth[k] = calls.depth;
     ReturnCallerRoutine[k] = routine_level;
     ReturnLevel[k] = level;
     ++return_stack_count;
-    call_depth = level;
+    calls.depth = level;
     // A fresh level owns nothing yet.  Whatever a call abandoned by an error
     // left at this level (its locals, parameters and loop records) would
     // otherwise be found by the next call and clash with its parameters.
@@ -60,28 +60,29 @@ void push_return_frame(uint8_t* return_position, const char* full_message) {
 }
 
 // The level of the top frame goes, and the caller's level is the running one
-// again (also after a CLEAR in the body has brought call_depth to 0).
+// again (also after a CLEAR in the body has brought calls.depth to 0).
 void leave_call_level() {
     int k = return_stack_count - 1;
     release_level(ReturnLevel[k]);
-    call_depth = ReturnCallerDepth[k];
+    calls.depth = ReturnCallerDepth[k];
     temp_in_use = true;
 }
 
 void pop_return_frame() {
     int k = --return_stack_count;
-    current_line = ReturnLine[k];
+    set_running_line(ReturnLine[k]);
     routine_level = ReturnCallerRoutine[k];
-    std::memcpy(current_routine_name, ReturnRoutine[k], sizeof current_routine_name);
+    std::memcpy(calls.routine, ReturnRoutine[k], sizeof calls.routine);
 }
 
 // A trapped error abandons the calls its statement set up: their frames,
 // variables and loop records go, and the caller's line and routine return.
 void abandon_calls_above(int height, int depth) {
-    if (return_stack_count <= height) return;
-    release_level(ReturnLevel[height]);
-    while (return_stack_count > height) pop_return_frame();
-    call_depth = depth;
+    if (return_stack_count > height) {
+        release_level(ReturnLevel[height]);
+        while (return_stack_count > height) pop_return_frame();
+    }
+    calls.depth = depth;
 }
 
 // What an interrupted statement holds for CONTINUE: its call level, routine
@@ -135,10 +136,10 @@ bool remember_interrupted_calls(bool in_program) {
     bool resumable = in_program;
     for (int k = 0; k < return_stack_count && resumable; ++k)
         if (ReturnPosition[k] == nullptr) resumable = false;
-    interrupted.depth = resumable ? call_depth : 0;
+    interrupted.depth = resumable ? calls.depth : 0;
     interrupted.routine = resumable ? routine_level : 0;
     interrupted.frames = resumable ? return_stack_count : 0;
-    if (resumable) std::memcpy(interrupted.routine_name, current_routine_name, sizeof interrupted.routine_name);
+    if (resumable) std::memcpy(interrupted.routine_name, calls.routine, sizeof interrupted.routine_name);
     else interrupted.routine_name[0] = 0;
     return resumable;
 }
@@ -146,10 +147,10 @@ bool remember_interrupted_calls(bool in_program) {
 void forget_interrupted_calls() { remember_interrupted_calls(false); }
 
 void resume_interrupted_calls() {
-    if (return_stack_count > interrupted.frames) abandon_calls_above(interrupted.frames, call_depth);
-    call_depth = interrupted.depth;
+    if (return_stack_count > interrupted.frames) abandon_calls_above(interrupted.frames, calls.depth);
+    calls.depth = interrupted.depth;
     routine_level = interrupted.routine;
-    std::memcpy(current_routine_name, interrupted.routine_name, sizeof current_routine_name);
+    std::memcpy(calls.routine, interrupted.routine_name, sizeof calls.routine);
 }
 
 void retire_typed_line() {
@@ -161,24 +162,24 @@ void retire_typed_line() {
     }
     if (barrier > 0) release_frames_below(barrier);
     drop_loops_within(TokenBuffer, TokenBuffer + TOKEN_BUFFER_SIZE);
-    call_depth = 0;
+    calls.depth = 0;
     routine_level = 0;
-    current_routine_name[0] = 0;
+    calls.routine[0] = 0;
 }
 
 void cmd_gosub() {
-    push_return_frame(next_statement, "Too many nested GOSUB");
-    next_statement = find_jump_target(statement_arguments);
+    push_return_frame(running.next, "Too many nested GOSUB");
+    go_to(find_jump_target(running.arguments));
 }
 
 // RETURN, END SUB and EXIT SUB share this handler.
 void cmd_return() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     if (return_stack_count == 0) signal_error("Nothing to return to");
     uint8_t* position = ReturnPosition[return_stack_count - 1];
     if (!position || position == DEAD_RETURN) signal_error("Nothing to return to");
     leave_call_level();
-    next_statement = ReturnPosition[return_stack_count - 1];
+    go_to(ReturnPosition[return_stack_count - 1]);
     pop_return_frame();
 }
 void cmd_end_sub() { cmd_return(); }
@@ -188,38 +189,37 @@ void cmd_exit_sub() { cmd_return(); }
 static uint8_t end_of_function_body[2];
 
 void cmd_end_function() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     if (return_stack_count == 0 || ReturnPosition[return_stack_count - 1]) signal_error("Nothing to return to");
-    next_statement = end_of_function_body;
+    go_to(end_of_function_body);
 }
 void cmd_exit_function() { cmd_end_function(); }
 
 static void on_error(uint8_t* words) {
     if (match_word(words, "ABORT")) {
-        error_trap_count = 0;
+        set_error_trapping(0);
         return;
     }
-    error_number = 0;
-    error_message[0] = 0;
+    forget_error();
     if (match_word(words, "CLEAR")) return;
     if (match_word(words, "IGNORE")) {
-        error_trap_count = -1;
+        set_error_trapping(-1);
         return;
     }
     uint8_t* count = match_word(words, "SKIP");
     if (!count) signal_error("Syntax");
-    if (*count == 0 || *count == '\'') error_trap_count = 2;
-    else error_trap_count = get_integer_in_range(count, 1, 10000) + 1;
+    if (*count == 0 || *count == '\'') set_error_trapping(2);
+    else set_error_trapping(get_integer_in_range(count, 1, 10000) + 1);
 }
 
 void cmd_on() {
-    if (uint8_t* words = match_word(statement_arguments, "ERROR")) {
+    if (uint8_t* words = match_word(running.arguments, "ERROR")) {
         on_error(words);
         return;
     }
     ArgumentList args;
     const char delimiters[4] = {static_cast<char>(codes.goto_), static_cast<char>(codes.gosub), ',', 0};
-    split_into(args, statement_arguments, 99, delimiters);
+    split_into(args, running.arguments, 99, delimiters);
     uint8_t** entry = args.entry;
     const int count = args.count;
     bool is_goto = count >= 2 && is_delimiter(entry[1], codes.goto_);
@@ -228,18 +228,16 @@ void cmd_on() {
     int index = get_integer_in_range(entry[0], 0, 255);
     int targets = (count - 1) / 2;
     if (index == 0 || index > targets) return;
-    if (is_gosub) push_return_frame(next_statement, "Too many nested GOSUB");
-    next_statement = find_jump_target(entry[2 * index]);
+    if (is_gosub) push_return_frame(running.next, "Too many nested GOSUB");
+    go_to(find_jump_target(entry[2 * index]));
 }
 
 void cmd_error() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if (*p == 0 || *p == '\'') signal_error("");
     const char* text = get_zstring(p);
-    // The line is left out of the report only; a trapped ERROR prints none,
-    // and the rest of its line must still be named by later reports.
-    if (error_trap_count == 0) current_line = nullptr;
-    signal_error_literal(text);
+    // The line is left out of the report; a trapped ERROR prints none.
+    signal_error_literal_at(nullptr, text);
 }
 
-void cmd_randomize() { seed_random(get_integer_in_range(statement_arguments, 0, 2147483647)); }
+void cmd_randomize() { seed_random(get_integer_in_range(running.arguments, 0, 2147483647)); }

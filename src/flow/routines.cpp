@@ -180,20 +180,18 @@ struct Definition {
 // definition's line is named while the definition is read, the caller's
 // while the caller's name is.
 Definition read_definition(bool function, uint8_t* caller_name, int routine, uint8_t* result_type) {
-    uint8_t* caller_line = current_line;
     Definition d;
     d.statement = SubFunIndex[routine];
     uint8_t* definition_line = SubFunLine[routine];
-    current_line = definition_line;
     d.name = skip_spaces(d.statement + 1);
     d.name_end = skip_name(d.name);
     if (is_suffix(*d.name_end)) {
-        if (!function) signal_error("Type specification is invalid: @", static_cast<char>(*d.name_end));
+        if (!function)
+            signal_error_at(definition_line, "Type specification is invalid: @", static_cast<char>(*d.name_end));
         ++d.name_end;
     }
-    if (function && *d.name_end != '(') signal_error("Function definition");
+    if (function && *d.name_end != '(') signal_error_at(definition_line, "Function definition");
 
-    current_line = caller_line;
     uint8_t* caller_end = skip_name(caller_name);
     if (is_suffix(*caller_end)) {
         if (!function) signal_error("Type specification");
@@ -201,14 +199,13 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
     }
     if (FOLD_TABLE[caller_end[-1]] != FOLD_TABLE[d.name_end[-1]]) signal_error("Inconsistent type suffix");
 
-    current_line = definition_line;
     *result_type = 0;
     if (function) {
+        NamingLine header(definition_line);
         if (is_suffix(d.name_end[-1])) *result_type = suffix_type(d.name_end[-1]);
         uint8_t* after = skip_spaces(find_closing_bracket(d.name_end) + 1);
         if (*after == codes.as) *result_type = type_word(after + 1) | VAR_TYPED;
     }
-    current_line = caller_line;
     return d;
 }
 
@@ -222,7 +219,7 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level) {
     Argument given[MAX_LIST_ENTRIES / 2];
     int n = (args.count + 1) / 2;
     for (int k = 0; k < n; ++k) take_argument(given[k], args.entry[2 * k]);
-    call_depth = level;
+    calls.depth = level;
     routine_level = level;
     for (int k = 0; 2 * k < params.count; ++k) bind_parameter(params.entry[2 * k], k < n ? &given[k] : nullptr);
     release_temp();
@@ -233,9 +230,9 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level) {
 // pushed leaves the caller's name untouched.
 void enter_routine(const Definition& d) {
     size_t len = static_cast<size_t>(d.name_end - d.name);
-    if (len > sizeof current_routine_name - 1) len = sizeof current_routine_name - 1;
-    std::memcpy(current_routine_name, d.name, len);
-    current_routine_name[len] = 0;
+    if (len > sizeof calls.routine - 1) len = sizeof calls.routine - 1;
+    std::memcpy(calls.routine, d.name, len);
+    calls.routine[len] = 0;
 }
 
 uint8_t* arguments_of(uint8_t* caller_name) {
@@ -268,31 +265,31 @@ struct BodyRunning {
 // outermost statement loop starts the program.
 void start_program() {
     if (function_bodies_running > 0) throw RestartUnwind{};
-    if (!program_is_empty()) next_statement = ProgramMemory;
+    if (!program_is_empty()) go_to(ProgramMemory);
 }
 
 void call_user_sub(uint8_t* statement, int routine) {
     uint8_t result_type;
     Definition d = read_definition(false, statement, routine, &result_type);
-    int caller_depth = call_depth;
-    push_return_frame(next_statement, "Too many SUB and FUN");
-    int level = call_depth;
+    int caller_depth = calls.depth;
+    push_return_frame(running.next, "Too many SUB and FUN");
+    int level = calls.depth;
     enter_routine(d);
-    call_depth = caller_depth;  // the first pass reads the arguments at the caller's level
+    calls.depth = caller_depth;  // the first pass reads the arguments at the caller's level
     bind_arguments(arguments_of(statement), d.name_end, level);
-    current_line = SubFunLine[routine];
-    next_statement = statement_end(d.statement);
+    set_running_line(SubFunLine[routine]);
+    go_to(statement_end(d.statement));
 }
 
 uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
-    uint8_t* caller_line = current_line;
+    uint8_t* caller_line = running.line;
     uint8_t result_type;
     Definition d = read_definition(true, name, routine, &result_type);
-    int caller_depth = call_depth;
+    int caller_depth = calls.depth;
     push_return_frame(nullptr, "Too many SUB and FUN");
-    int level = call_depth;
+    int level = calls.depth;
     enter_routine(d);
-    call_depth = caller_depth;
+    calls.depth = caller_depth;
     uint8_t* args = arguments_of(name);
     bind_arguments(args, d.name_end, level);
 
@@ -310,38 +307,32 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     VariableEntry& r = VariableTable[result];
     if ((r.type & VALUE_TYPES) == TYPE_STRING) {
         heap_free(r.value.storage);
-        call_depth = caller_depth;
-        r.value.storage = alloc_temp_string();
-        call_depth = level;
+        r.value.storage = alloc_temp(256, caller_depth);
         r.type |= VAR_REFERENCE;
         r.max_length = MAX_STRING_LENGTH;
     }
     const VariableEntry result_entry = r;
 
-    current_line = SubFunLine[routine];
-    uint8_t* saved_next = next_statement;
-    uint8_t* saved_arguments = statement_arguments;
-    uint8_t saved_code = current_command_code;
+    set_running_line(SubFunLine[routine]);
+    const RunningPosition caller = running;
     {
-        BodyRunning running;
+        BodyRunning body;
         run_statements(statement_end(d.statement));
     }
-    next_statement = saved_next;
-    statement_arguments = saved_arguments;
-    current_command_code = saved_code;
+    resume_statement(caller);
 
     // The body may have ERASEd its own result: the value is then the new
     // variable's, zero or the empty string, never what took the entry over.
     const VariableEntry& v = VariableTable[result];
     static uint8_t empty_string[1];
-    bool intact = v.type != 0 && v.level == call_depth && std::strncmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
+    bool intact = v.type != 0 && v.level == calls.depth && std::strncmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
     *type = result_entry.type & VALUE_TYPES;
     if (*type == TYPE_STRING) *s = intact ? v.value.storage : empty_string;
     else if (*type == TYPE_INTEGER) *i = intact ? v.value.i : 0;
     else *f = intact ? v.value.f : 0.0;
     leave_call_level();
     pop_return_frame();
-    current_line = caller_line;
+    set_running_line(caller_line);
     return find_closing_bracket(args) + 1;
 }
 
@@ -355,12 +346,11 @@ static BlockRole definition_role(const uint8_t* p) {
 
 // A definition met in the flow of the program is skipped with its body.
 void cmd_sub() {
-    const bool is_sub = current_command_code == codes.cmd_sub;
-    const BlockEnd end = find_block_end(next_statement, current_line, definition_role, "No matching END declaration");
-    current_line = end.line;
+    const bool is_sub = running.command == codes.cmd_sub;
+    const BlockEnd end = find_block_end(running.next, running.line, definition_role, "No matching END declaration");
     if (*end.statement != (is_sub ? codes.cmd_end_sub : codes.cmd_end_function))
-        signal_error("No matching END declaration");
-    next_statement = statement_end(end.statement);
+        signal_error_at(end.line, "No matching END declaration");
+    go_to_line(end.line, statement_end(end.statement));
 }
 
 void cmd_function() { cmd_sub(); }

@@ -16,20 +16,20 @@ void reset_flow() {
     empty_loop_stacks();
     empty_return_stack();
     forget_interrupted_calls();
-    call_depth = 0;
+    calls.depth = 0;
 }
 
 static bool at_statement_end(const uint8_t* p) { return *p == 0 || *p == '\''; }
 
 void cmd_run() {
-    if (!at_statement_end(statement_arguments)) load_program(get_zstring(statement_arguments));
+    if (!at_statement_end(running.arguments)) load_program(get_zstring(running.arguments));
     reset_run_state();
     index_routines(true);
     start_program();
 }
 
 void cmd_continue() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if (*p == codes.for_) {
         continue_for_loop();
         return;
@@ -39,41 +39,42 @@ void cmd_continue() {
         return;
     }
     expect_statement_end(p);
-    if (current_line) signal_error("Invalid in a program");
+    if (running.line) signal_error("Invalid in a program");
     if (!resume_point) signal_error("Cannot continue");
-    next_statement = resume_point;
+    go_to(resume_point);
     // The call level, frames, locals and loops of the interrupted statement
     // are the running ones again.
     resume_interrupted_calls();
     // The rest of the interrupted line runs in program mode: its errors name
     // the line, and a CONTINUE in it is refused rather than resumed forever.
-    current_line = start_of_line_containing(resume_point);
+    set_running_line(start_of_line_containing(resume_point));
 }
 
 void cmd_end() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     unwind_to_prompt();
 }
 
 void cmd_quit() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     quit_requested = 1;
     unwind_to_prompt();
 }
 
 void cmd_clear() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     release_variables(0);
     empty_loop_stacks();
+    calls.depth = 0;  // the levels of the calls in progress are gone with their variables
 }
 
 void cmd_tron() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     trace_enabled = 1;
 }
 
 void cmd_troff() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     trace_enabled = 0;
 }
 
@@ -88,7 +89,7 @@ static void trace_list(uint8_t* p) {
 }
 
 void cmd_trace() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if (match_word(p, "ON")) trace_enabled = 1;
     else if (match_word(p, "OFF")) trace_enabled = 0;
     else if (uint8_t* rest = match_word(p, "LIST")) trace_list(rest);

@@ -103,9 +103,8 @@ BlockRole case_role(const uint8_t* p) {
 }
 
 void skip_to_end_select(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, current_line, select_role, "No matching END SELECT");
-    current_line = end.line;
-    next_statement = statement_end(end.statement);
+    const BlockEnd end = find_block_end(from, running.line, select_role, "No matching END SELECT");
+    go_to_line(end.line, statement_end(end.statement));
 }
 
 }  // namespace
@@ -113,28 +112,28 @@ void skip_to_end_select(uint8_t* from) {
 void cmd_select_case() {
     Selector sel;
     uint8_t type = 0;
-    void* value = evaluate_value(statement_arguments, &type);
+    void* value = evaluate_value(running.arguments, &type);
     sel.type = type;
     if (type == TYPE_STRING) copy_counted_string(sel.s, static_cast<CountedString*>(value));
     else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
     else sel.f = *static_cast<double*>(value);
 
-    uint8_t* saved_line = current_line;
-    BlockEnd end{next_statement, current_line};
+    // A CASE's tests name its own line in their errors.
+    BlockEnd end{running.next, running.line};
     for (;;) {
         end = find_block_end(end.statement, end.line, case_role, "No matching END SELECT");
         uint8_t* p = end.statement;
-        current_line = end.line;
         if (*p == codes.cmd_case) {
-            if (case_matches(skip_spaces(p + 1), sel)) break;
-            current_line = saved_line;
-            continue;
+            NamingLine case_line(end.line);
+            if (!case_matches(skip_spaces(p + 1), sel)) continue;
+        } else if (*p == codes.cmd_case_else) {
+            NamingLine case_line(end.line);
+            expect_statement_end(p + 1);
         }
-        if (*p == codes.cmd_case_else) expect_statement_end(p + 1);
         break;
     }
-    next_statement = statement_end(end.statement);
+    go_to_line(end.line, statement_end(end.statement));
 }
 
-void cmd_case() { skip_to_end_select(next_statement); }
+void cmd_case() { skip_to_end_select(running.next); }
 void cmd_case_else() { cmd_case(); }

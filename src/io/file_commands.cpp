@@ -59,7 +59,7 @@ uint8_t no_argument[1] = {0};
 void cmd_open() {
     ArgumentList args;
     const char delimiters[] = {static_cast<char>(codes.for_), static_cast<char>(codes.as), 0};
-    split_into(args, statement_arguments, 5, delimiters);
+    split_into(args, running.arguments, 5, delimiters);
     char* name = get_zstring(args.count > 0 ? args.entry[0] : no_argument);
     if (args.count == 3 && args.entry[1][0] == codes.as && names_a_port(name)) {
         serial_open(name, args.entry[2]);
@@ -73,14 +73,14 @@ void cmd_open() {
 
 void cmd_close() {
     ArgumentList args;
-    split_into(args, statement_arguments, MAX_CLOSE_ENTRIES, ",");
+    split_into(args, running.arguments, MAX_CLOSE_ENTRIES, ",");
     if (args.count % 2 == 0) signal_error("Invalid syntax");
     for (int i = 0; i < args.count; i += 2) file_close(file_number_of(args.entry[i]));
 }
 
 void cmd_seek() {
     ArgumentList args;
-    split_into(args, statement_arguments, 5, ",");
+    split_into(args, running.arguments, 5, ",");
     if (args.count != 3) signal_error("Invalid syntax");
     FileSlot& slot = numbered_slot(file_number_of(args.entry[0]));
     const DeviceKind& device = device_of(slot);

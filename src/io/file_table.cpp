@@ -94,10 +94,7 @@ int check_io_error() {
 }
 
 void raise_io_error(int err) {
-    // signal_error keeps a number that is already set, so ZV.Errno shows the
-    // library's number rather than the generic 16.
-    error_number = err;
-    signal_error_literal(std::strerror(err));
+    signal_library_error(err, std::strerror(err));
 }
 
 void file_close(int n) {

@@ -29,10 +29,10 @@ void add_default_extension(char* name, size_t size) {
 
 void cmd_load() {
     ArgumentList args;
-    split_into(args, statement_arguments, 3, ",");
+    split_into(args, running.arguments, 3, ",");
     bool run = args.count == 3 && (args.entry[2][0] == 'R' || args.entry[2][0] == 'r');
     if (!(args.count == 1 || run) || args.entry[0][0] == 0) signal_error("Syntax");
-    if (!run && current_line) signal_error("Invalid in a program");
+    if (!run && running.line) signal_error("Invalid in a program");
     load_program(get_zstring(args.entry[0]));
     if (!run) return;
     if (!program_is_empty()) {
@@ -63,7 +63,7 @@ void write_program_file(const char* name, bool end_last_line) {
 // SAVE without a name writes the program's own file, by its full path, so a
 // CHDIR since the load does not send it somewhere else.
 void cmd_save() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if ((*p == 0 || *p == '\'') && ProgramFilePath[0]) {
         write_program_file(ProgramFilePath, true);
         return;
@@ -81,13 +81,13 @@ void cmd_save() {
 // ours carries DIR out itself, so the pattern never reaches a shell.
 void cmd_files() {
     char command[300] = "DIR";
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if (*p != 0 && *p != '\'') std::snprintf(command, sizeof command, "DIR \"%s\"", get_zstring(p));
     platform_run_command(command);
 }
 
 static void path_command(int (*call)(const char*)) {
-    const char* name = get_zstring(statement_arguments);
+    const char* name = get_zstring(running.arguments);
     errno = 0;
     call(name);
     check_io_error();
@@ -109,7 +109,7 @@ void cmd_kill() { path_command(remove_file); }
 static void two_names(uint8_t keyword, char* from, char* to) {
     ArgumentList args;
     const char delimiters[2] = {static_cast<char>(keyword), 0};
-    split_into(args, statement_arguments, 3, delimiters);
+    split_into(args, running.arguments, 3, delimiters);
     if (args.count != 3 || args.entry[0][0] == 0 || args.entry[2][0] == 0) signal_error("Invalid syntax");
     std::snprintf(from, MAX_FILE_NAME, "%s", get_zstring(args.entry[0]));
     std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entry[2]));

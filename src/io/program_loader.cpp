@@ -51,16 +51,16 @@ void load_program(const char* requested) {
     // file has replaced the program it replaces with it the statement that
     // asked for the load: neither its line nor the position after it may be
     // reported, resumed by CONTINUE or run on.
-    bool asked_by_program = next_statement >= ProgramMemory && next_statement < ProgramMemory + PROGRAM_MEMORY_SIZE;
+    bool asked_by_program = running.next >= ProgramMemory && running.next < ProgramMemory + PROGRAM_MEMORY_SIZE;
     read_program_file(name);
     full_reset();
     if (asked_by_program) {
-        next_statement = nullptr;
-        current_line = nullptr;
+        go_to(nullptr);
+        set_running_line(nullptr);
     }
     remember_program_file(name);
     show_program_title();
     // A program that loaded another stops here unless its caller starts the
     // new one (RUN, LOAD with R).
-    if (asked_by_program) next_statement = program_end();
+    if (asked_by_program) go_to(program_end());
 }

@@ -39,13 +39,16 @@ size_t heap_used_bytes();
 // each inside a statement of its caller that has not finished (flow counts
 // them).  Temporary blocks carry it beside the call level: a statement of a
 // body never releases a block that an unfinished statement below it took,
-// even when CLEAR has brought call_depth down to 0 in the body.
+// even when CLEAR has brought calls.depth down to 0 in the body.
 extern int function_bodies_running;
 
-uint8_t* alloc_temp(size_t size);  // tagged with call_depth and function_bodies_running
-uint8_t* alloc_temp_string();      // 256 zero bytes
+// A temporary block of `size` bytes for call level `level` (and this
+// nesting): released at the end of a statement of that level or an outer one.
+uint8_t* alloc_temp(size_t size, int level);
+uint8_t* alloc_temp_string();      // 256 zero bytes, for the running level
 void free_temp(void* p);
-void release_temp();               // blocks of call_depth and deeper, of this nesting and deeper
+void release_temp_from(int level);  // blocks of `level` and deeper, of this nesting and deeper
+void release_temp();                // release_temp_from(calls.depth)
 
 // Fails with "Not enough memory" when the variable table would exceed its area.
 void check_variable_space(size_t bytes);

@@ -23,10 +23,10 @@ static TempSlot* free_slot() {
     return nullptr;
 }
 
-uint8_t* alloc_temp(size_t size) {
+uint8_t* alloc_temp(size_t size, int level) {
     TempSlot* slot = free_slot();
     if (!slot) signal_error("Not enough memory");
-    slot->depth = call_depth;
+    slot->depth = level;
     slot->nesting = function_bodies_running;
     slot->block = heap_alloc(size);
     temp_in_use = true;
@@ -34,7 +34,7 @@ uint8_t* alloc_temp(size_t size) {
 }
 
 // Zero-filled, so it is at once an empty counted string and an empty C string.
-uint8_t* alloc_temp_string() { return alloc_temp(256); }
+uint8_t* alloc_temp_string() { return alloc_temp(256, calls.depth); }
 
 void free_temp(void* p) {
     if (!p) return;
@@ -49,9 +49,10 @@ void free_temp(void* p) {
 
 // Blocks of outer levels survive a release; the flag stays set while any do,
 // so the caller's next statement end still gives them back.
-void release_temp() {
+void release_temp() { release_temp_from(calls.depth); }
+
+void release_temp_from(int depth) {
     bool outer_blocks_left = false;
-    const int depth = call_depth;
     const int nesting = function_bodies_running;
     for (int i = 0; i < temp_slots_used; ++i) {
         TempSlot& slot = TempTable[i];

@@ -124,7 +124,7 @@ double input_field_float(const uint8_t* chars, int length) {
 
 void cmd_input() {
     ArgumentList list;
-    split_into(list, statement_arguments, MAX_INPUT_ENTRIES, ",;");
+    split_into(list, running.arguments, MAX_INPUT_ENTRIES, ",;");
     uint8_t** entries = list.entry;
     const int count = list.count;
 
@@ -161,7 +161,7 @@ void cmd_input() {
 
 void cmd_line_input() {
     ArgumentList list;
-    split_into(list, statement_arguments, MAX_LINE_INPUT_ENTRIES, ",;");
+    split_into(list, running.arguments, MAX_LINE_INPUT_ENTRIES, ",;");
     uint8_t** entries = list.entry;
     const int count = list.count;
     if (count != 1 && count != 3) signal_error("Syntax");

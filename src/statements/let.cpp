@@ -23,7 +23,7 @@ uint8_t* find_equals_token(uint8_t* p) {
 }  // namespace
 
 void cmd_let() {
-    uint8_t* text = statement_arguments;
+    uint8_t* text = running.arguments;
     uint8_t* equals = find_equals_token(text);
     if (!equals) signal_error("Unknown command");
     if (skip_spaces(skip_variable_reference(text)) != equals) signal_error("Syntax");

@@ -58,7 +58,7 @@ void write_item(int destination, uint8_t* text) {
 
 void cmd_print() {
     ArgumentList list;
-    split_into(list, statement_arguments, MAX_PRINT_ENTRIES, ";,");
+    split_into(list, running.arguments, MAX_PRINT_ENTRIES, ";,");
     uint8_t** entries = list.entry;
     const int count = list.count;
 

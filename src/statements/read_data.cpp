@@ -74,7 +74,7 @@ uint8_t* next_statement_start(uint8_t* p, uint8_t** line) {
 
 void cmd_read() {
     ArgumentList list;
-    split_into(list, statement_arguments, MAX_DATA_ENTRIES, ",");
+    split_into(list, running.arguments, MAX_DATA_ENTRIES, ",");
     if (list.count == 0) signal_error("Syntax");
     Target targets[MAX_DATA_ENTRIES / 2 + 1];
     int wanted = 0;
@@ -91,7 +91,6 @@ void cmd_read() {
     }
 
     const uint8_t data_code = codes.cmd_data;
-    uint8_t* reading_line = current_line;
     uint8_t* data_line = nullptr;
     int passed = 0;
     int done = 0;
@@ -104,7 +103,7 @@ void cmd_read() {
         }
         uint8_t* items_text = skip_spaces(p + 1);
         uint8_t* end = statement_end(p);
-        current_line = data_line;
+        NamingLine reading_from(data_line);
         if (*items_text == 0 || *items_text == '\'') signal_error("No DATA to read");
         ArgumentList items;
         split_into(items, items_text, MAX_DATA_ENTRIES, ",");
@@ -112,7 +111,6 @@ void cmd_read() {
         int in_statement = items.count / 2 + 1;
         if (passed + in_statement <= data_items_read) {
             passed += in_statement;
-            current_line = reading_line;
             p = end;
             continue;
         }
@@ -122,13 +120,12 @@ void cmd_read() {
             if (2 * k + 1 < items.count && !is_delimiter(items.entry[2 * k + 1], ',')) signal_error("Syntax");
         }
         passed += in_statement;
-        current_line = reading_line;
         p = end;
     }
 }
 
 void cmd_restore() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     if (*p == 0 || *p == '\'') data_position = ProgramMemory;
     else if (is_name_start(*p)) data_position = locate_label(p);
     else data_position = find_jump_target(p);

@@ -67,8 +67,8 @@ static void return_integer(int64_t value) {
     regs.result_type = TYPE_INTEGER;
 }
 
-void fn_zv_errno() { return_integer(error_number); }
-void fn_zv_errmsg_s() { return_text(error_message, MAX_ERROR_MESSAGE); }
+void fn_zv_errno() { return_integer(error_state.number); }
+void fn_zv_errmsg_s() { return_text(error_state.message, MAX_ERROR_MESSAGE); }
 
 // The window may have been resized since the last prompt.
 void fn_zv_hres() {
@@ -87,16 +87,16 @@ static void run_host_command(const char* command) {
     if (status != 0) signal_error("Command could not be run");
 }
 
-void cmd_system() { run_host_command(get_zstring(statement_arguments)); }
+void cmd_system() { run_host_command(get_zstring(running.arguments)); }
 
 void cmd_cls() {
-    expect_statement_end(statement_arguments);
+    expect_statement_end(running.arguments);
     run_host_command("CLS");
 }
 
 // CURSOR x, y and COLOUR fg, bg: two arguments and the comma between them.
 static void split_pair(ArgumentList& pair) {
-    split_into(pair, statement_arguments, 3, ",");
+    split_into(pair, running.arguments, 3, ",");
     if (pair.count != 3) signal_error("Syntax");
 }
 
@@ -124,4 +124,4 @@ void cmd_colour() {
     console_set_colour(foreground, background);
 }
 
-void cmd_settitle() { platform_set_title(get_zstring(statement_arguments)); }
+void cmd_settitle() { platform_set_title(get_zstring(running.arguments)); }

@@ -29,7 +29,7 @@ void fn_timer() {
 // TIMER = n: everything up to the "=" token is passed over; without one the
 // statement is no assignment at all.
 void cmd_timer() {
-    uint8_t* p = statement_arguments;
+    uint8_t* p = running.arguments;
     while (*p != 0 && *p != codes.equals) ++p;
     if (*p == 0) signal_error("Invalid syntax");
     int64_t n = get_integer(p + 1);
@@ -41,7 +41,7 @@ void cmd_timer() {
 // this statement.  A count of zero or less does not wait at all.
 void cmd_pause() {
     int64_t start = platform_milliseconds();
-    int64_t n = get_integer(statement_arguments);
+    int64_t n = get_integer(running.arguments);
     out_flush();
     if (n <= 0) return;
     // Measured from the start, so even the largest count needs no end time

@@ -98,7 +98,7 @@ uint8_t declared_type(const Declaration& d) {
     if (d.name_end > d.text)
         if (uint8_t t = suffix_type(d.name_end[-1])) return t;
     if (d.type & TYPE_BITS) return d.type & TYPE_BITS;
-    return option_default_type;
+    return option.default_type;
 }
 
 // Stray text after a number's reference: only strings take LENGTH.
@@ -107,12 +107,10 @@ void check_number_rest(const Declaration& d) {
     if (type != 0 && type != TYPE_STRING) expect_statement_end(d.rest);
 }
 
-// Evaluates one initial value with the variable's type and stores it.  A
-// FUNCTION called by the expression must not leave its name behind for a
-// STATIC that follows.
+// Evaluates one initial value with the variable's type and stores it.  (A
+// FUNCTION called by the expression gives the routine name back when it
+// returns, so a STATIC that follows finds its own.)
 void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scalar) {
-    char routine[sizeof current_routine_name];
-    std::memcpy(routine, current_routine_name, sizeof routine);
     const uint8_t type_wanted = e.type & TYPE_BITS;
     const int max_length = e.max_length;
     double f = 0;
@@ -120,7 +118,6 @@ void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scala
     CountedString* s = nullptr;
     uint8_t type = type_wanted;
     uint8_t* end = evaluate_expression(text, &f, &i, &s, &type, false);
-    std::memcpy(current_routine_name, routine, sizeof routine);
     if (type_wanted == TYPE_STRING) store_string(static_cast<uint8_t*>(target), s + 1, s[0], max_length);
     else if (type_wanted == TYPE_INTEGER) *static_cast<int64_t*>(target) = i;
     else *static_cast<double*>(target) = f;
@@ -129,7 +126,7 @@ void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scala
 
 size_t element_count(const VariableEntry& e) {
     size_t n = 1;
-    for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option_base + 1);
+    for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option.base + 1);
     return n;
 }
 
@@ -181,7 +178,7 @@ int create(const Declaration& d, uint8_t* text, unsigned options) {
     check_number_rest(d);
     locate_variable(text, LOOKUP_DECLARE | options, d.type);
     const int index = found_variable;
-    if (VariableTable[index].bounds[0] != 0) dim_used = true;
+    if (VariableTable[index].bounds[0] != 0) option.dim_used = true;
     initialise(d, index);
     return index;
 }
@@ -192,10 +189,10 @@ int create(const Declaration& d, uint8_t* text, unsigned options) {
 // GOSUB level's C (no routine name) the global C.  The routine's suffix is
 // dropped, since the name scanner would stop at it.
 int static_global(const Declaration& d) {
-    uint8_t hidden[sizeof current_routine_name + 1 + TOKEN_BUFFER_SIZE];
-    size_t length = std::strlen(current_routine_name);
-    if (length > 0 && is_suffix(static_cast<uint8_t>(current_routine_name[length - 1]))) --length;
-    std::memcpy(hidden, current_routine_name, length);
+    uint8_t hidden[sizeof calls.routine + 1 + TOKEN_BUFFER_SIZE];
+    size_t length = std::strlen(calls.routine);
+    if (length > 0 && is_suffix(static_cast<uint8_t>(calls.routine[length - 1]))) --length;
+    std::memcpy(hidden, calls.routine, length);
     hidden[length++] = HIDDEN_NAME_SEPARATOR;
     std::strcpy(reinterpret_cast<char*>(hidden + length), reinterpret_cast<const char*>(d.text));
     if (locate_variable(hidden, LOOKUP_FIND_ONLY, d.type)) return found_variable;
@@ -225,14 +222,14 @@ enum class DeclarationKind { dim, local, static_ };
 DeclarationKind kind_of_command() {
     const uint8_t local = codes.cmd_local;
     const uint8_t static_ = codes.cmd_static;
-    if (current_command_code == local) return DeclarationKind::local;
-    if (current_command_code == static_) return DeclarationKind::static_;
+    if (running.command == local) return DeclarationKind::local;
+    if (running.command == static_) return DeclarationKind::static_;
     return DeclarationKind::dim;
 }
 
 void declare() {
     const DeclarationKind kind = kind_of_command();
-    uint8_t* text = statement_arguments;
+    uint8_t* text = running.arguments;
     if (*text == codes.as) ++text;
     uint8_t statement_type = 0;
     uint8_t* after = nullptr;
@@ -244,7 +241,7 @@ void declare() {
     split_declarations(list, text, "Syntax");
     for (int k = 0; k < list.count; k += 2) {
         Declaration d = read_declaration(list.entry[k], statement_type, statement_type != 0);
-        if (kind != DeclarationKind::dim && call_depth == 0) signal_error("Invalid here");
+        if (kind != DeclarationKind::dim && calls.depth == 0) signal_error("Invalid here");
         if (kind == DeclarationKind::dim) create(d, d.text, 0);
         else if (kind == DeclarationKind::local) create(d, d.text, LOOKUP_LOCAL);
         else bind_static(d, static_global(d));
@@ -259,7 +256,7 @@ void cmd_static() { declare(); }
 
 void cmd_const() {
     ArgumentList list;
-    split_declarations(list, statement_arguments, "Syntax");
+    split_declarations(list, running.arguments, "Syntax");
     for (int k = 0; k < list.count; k += 2) {
         uint8_t* name = list.entry[k];
         uint8_t* equals = skip_spaces(skip_variable_reference(name));
@@ -273,15 +270,15 @@ void cmd_const() {
         *equals = 0;
         // An array refused as a constant leaves nothing behind, so OPTION
         // BASE may still change after it.
-        const bool dim_used_before = dim_used;
-        void* target = locate_variable(name, LOOKUP_DECLARE | (call_depth > 0 ? LOOKUP_LOCAL : 0),
+        const bool dim_used_before = option.dim_used;
+        void* target = locate_variable(name, LOOKUP_DECLARE | (calls.depth > 0 ? LOOKUP_LOCAL : 0),
                                        type | VAR_TYPED | VAR_CONSTANT);
         const int index = found_variable;
         VariableEntry& e = VariableTable[index];
         if (e.bounds[0] != 0 || (e.type & TYPE_BITS) != type) {
             // No constant array is left behind in the table.
             erase_variable(index);
-            dim_used = dim_used_before;
+            option.dim_used = dim_used_before;
             signal_error("Invalid constant");
         }
         if (type == TYPE_STRING) store_string(static_cast<uint8_t*>(target), copy + 1, copy[0], e.max_length);
@@ -291,7 +288,7 @@ void cmd_const() {
 
 void cmd_erase() {
     ArgumentList list;
-    split_declarations(list, statement_arguments, "Argument count");
+    split_declarations(list, running.arguments, "Argument count");
     for (int k = 0; k < list.count; k += 2) {
         char* name = reinterpret_cast<char*>(list.entry[k]);
         // A suffix, empty brackets and spaces after the name do not matter.

@@ -33,13 +33,13 @@ int choose(uint8_t* p, const Choice* choices) {
 
 // The array base cannot change under arrays already laid out with the old one.
 void option_base_command(uint8_t* p) {
-    if (dim_used) signal_error("Must be before DIM or LOCAL");
-    option_base = get_integer_in_range(p, 0, 1);
+    if (option.dim_used) signal_error("Must be before DIM or LOCAL");
+    option.base = get_integer_in_range(p, 0, 1);
 }
 
-void option_explicit_command(uint8_t*) { option_explicit = true; }
-void option_default_command(uint8_t* p) { option_default_type = static_cast<uint8_t>(choose(p, default_types)); }
-void option_case_command(uint8_t* p) { option_case = choose(p, letter_cases); }
+void option_explicit_command(uint8_t*) { option.must_declare = true; }
+void option_default_command(uint8_t* p) { option.default_type = static_cast<uint8_t>(choose(p, default_types)); }
+void option_case_command(uint8_t* p) { option.letter_case = choose(p, letter_cases); }
 void option_tab_command(uint8_t* p) { tab_width = static_cast<uint8_t>(choose(p, tab_widths)); }
 
 struct OptionRow {
@@ -57,7 +57,7 @@ constexpr OptionRow option_rows[] = {
 
 void cmd_option() {
     for (const OptionRow& row : option_rows) {
-        if (uint8_t* rest = match_word(statement_arguments, row.word)) {
+        if (uint8_t* rest = match_word(running.arguments, row.word)) {
             row.apply(rest);
             return;
         }

@@ -69,7 +69,7 @@ void shrink_past(int index) {
 
 size_t element_count(const VariableEntry& e) {
     size_t n = 1;
-    for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option_base + 1);
+    for (int k = 0; k < MAX_DIMENSIONS && e.bounds[k] != 0; ++k) n *= static_cast<size_t>(e.bounds[k] - option.base + 1);
     return n;
 }
 
@@ -171,11 +171,10 @@ void release_levels(int level, bool keep) {
         variable_count = 0;
     }
     ++variable_generation;
-    call_depth = 0;
-    release_temp();
+    release_temp_from(0);
     if (keep) temp_in_use = true;
-    option_base = 0;
-    dim_used = false;
+    option.base = 0;
+    option.dim_used = false;
 }
 
 }  // namespace
@@ -231,6 +230,6 @@ void release_erased_variables() {
 // FUNCTION body whose statements are then all abandoned: nothing holds on.
 void reset_variables() {
     release_levels(0, false);
-    option_explicit = false;
-    option_default_type = TYPE_FLOAT;
+    option.must_declare = false;
+    option.default_type = TYPE_FLOAT;
 }

@@ -22,10 +22,7 @@ int variable_count;
 int found_variable;
 unsigned variable_generation;
 void (*variable_storage_erased)(const void* begin, const void* end);
-int option_base;
-bool option_explicit;
-uint8_t option_default_type = TYPE_FLOAT;
-bool dim_used;
+Options option{0, false, TYPE_FLOAT, 0, false};
 
 namespace {
 
@@ -113,7 +110,7 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
             return;
         }
         int64_t value = (type & TYPE_FLOAT) ? float_to_int32(f) : i;
-        if (value < option_base) signal_error("Dimensions");
+        if (value < option.base) signal_error("Dimensions");
         ref.subscripts[k] = value;
     }
 }
@@ -128,7 +125,7 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
     // suffix overrides it, so DIM A$ works under any OPTION DEFAULT.
     if (ref.suffix && (explicit_type & VAR_TYPED) && (explicit_type & TYPE_BITS) != ref.suffix)
         signal_error("Conflicting variable type");
-    if (!ref.suffix && (options & LOOKUP_DECLARE) && option_default_type == 0 && !(explicit_type & TYPE_BITS))
+    if (!ref.suffix && (options & LOOKUP_DECLARE) && option.default_type == 0 && !(explicit_type & TYPE_BITS))
         signal_error("Variable type not specified");
     if (*p != '(') return;
     ref.brackets = true;
@@ -172,8 +169,8 @@ int indexed_entry(const Reference& ref, int level) {
 
 // A local of the running call hides a global of the same name.
 SearchResult search_table(const Reference& ref) {
-    if (call_depth == 0) return {indexed_entry(ref, 0), -1};
-    const int local = indexed_entry(ref, call_depth);
+    if (calls.depth == 0) return {indexed_entry(ref, 0), -1};
+    const int local = indexed_entry(ref, calls.depth);
     if (local >= 0) return {local, -1};
     return {-1, indexed_entry(ref, 0)};
 }
@@ -189,7 +186,7 @@ void* existing_variable(int index, const Reference& ref, unsigned options) {
     VariableEntry& e = VariableTable[index];
     int bounds = bound_count(e);
     if (ref.whole_array ? bounds == 0 : bounds != ref.count) signal_error("Array dimensions");
-    if (ref.suffix ? !(e.type & ref.suffix) : !(e.type & (VAR_TYPED | option_default_type)))
+    if (ref.suffix ? !(e.type & ref.suffix) : !(e.type & (VAR_TYPED | option.default_type)))
         signal_error("$ already declared", e.name);
     if (ref.count == 0 || ref.whole_array) {
         if (ref.whole_array || (e.type & (TYPE_STRING | VAR_REFERENCE))) return e.value.storage;
@@ -200,8 +197,8 @@ void* existing_variable(int index, const Reference& ref, unsigned options) {
     int64_t element = 0;
     for (int k = ref.count - 1; k >= 0; --k) {
         int64_t s = ref.subscripts[k];
-        if (s < option_base || s > e.bounds[k]) signal_error("Index out of bounds");
-        element = element * (e.bounds[k] - option_base + 1) + (s - option_base);
+        if (s < option.base || s > e.bounds[k]) signal_error("Index out of bounds");
+        element = element * (e.bounds[k] - option.base + 1) + (s - option.base);
     }
     size_t size = (e.type & TYPE_STRING) ? e.max_length + 1u : 8u;
     return e.value.storage + element * size;
@@ -234,7 +231,7 @@ int take_slot() {
 size_t storage_size(const int16_t* bounds, int count, size_t element_size) {
     size_t total = element_size;
     for (int k = 0; k < count; ++k) {
-        total *= static_cast<size_t>(bounds[k] - option_base + 1);
+        total *= static_cast<size_t>(bounds[k] - option.base + 1);
         if (total > HEAP_SIZE) return HEAP_SIZE + 1;
     }
     return total;
@@ -244,15 +241,15 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     const bool declaring = options & LOOKUP_DECLARE;
     if (options & LOOKUP_MUST_EXIST) signal_error("Cannot find $", ref.name);
     if (options & LOOKUP_FIND_ONLY) return nullptr;
-    if (!declaring && (option_explicit || ref.brackets)) signal_error("$ is not declared", ref.name);
+    if (!declaring && (option.must_declare || ref.brackets)) signal_error("$ is not declared", ref.name);
     uint8_t type = ref.suffix ? ref.suffix : (explicit_type & TYPE_BITS) ? (explicit_type & TYPE_BITS)
-                                                                       : option_default_type;
+                                                                       : option.default_type;
     if (type == 0) signal_error("Variable type not specified");
     type |= explicit_type & (VAR_TYPED | VAR_CONSTANT);
     if (!(options & LOOKUP_NO_NAME_CHECK) && routine_name_exists(ref.name))
         signal_error("A sub/fun has the same name: $", ref.name);
     const bool local = options & LOOKUP_LOCAL;
-    if (local && call_depth > MAX_LOCAL_LEVEL) signal_error("Not enough memory");
+    if (local && calls.depth > MAX_LOCAL_LEVEL) signal_error("Not enough memory");
 
     uint8_t max_length = MAX_STRING_LENGTH;
     if (declaring && (type & TYPE_STRING)) {
@@ -268,7 +265,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     if (owns_storage) {
         if (ref.count > MAX_DIMENSIONS) signal_error("Dimensions");
         for (int k = 0; k < ref.count; ++k) {
-            if (ref.subscripts[k] <= option_base || ref.subscripts[k] > MAX_BOUND) signal_error("Dimensions");
+            if (ref.subscripts[k] <= option.base || ref.subscripts[k] > MAX_BOUND) signal_error("Dimensions");
             bounds[k] = static_cast<int16_t>(ref.subscripts[k]);
         }
     }
@@ -285,7 +282,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     std::memcpy(e.name, ref.name, ref.length);
     e.type = type;
     e.body = current_body;
-    e.level = local ? static_cast<uint8_t>(call_depth) : 0;
+    e.level = local ? static_cast<uint8_t>(calls.depth) : 0;
     index_entry(index, index_bucket(ref.hash, e.level), e.level);
     ++variable_generation;
     e.max_length = max_length;
@@ -297,7 +294,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     }
     if (!owns_storage) return &e.value;
     e.value.storage = storage;
-    if (ref.count > 0 && declaring) dim_used = true;
+    if (ref.count > 0 && declaring) option.dim_used = true;
     return storage;
 }
 
@@ -332,7 +329,7 @@ bool in_program(const uint8_t* text) { return text >= ProgramMemory && text < Pr
 const ScalarSite* current_site(const uint8_t* text) {
     const ScalarSite& site = site_of(text);
     if (site.text == text && site.variables == variable_generation && site.program == program_generation &&
-        site.depth == call_depth)
+        site.depth == calls.depth)
         return &site;
     return nullptr;
 }
@@ -363,7 +360,7 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
     int index = search.match >= 0 ? search.match : search.global;
     void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
     if (!ref.brackets && options == 0 && explicit_type == 0 && in_program(text))
-        site_of(text) = {text, program_generation, variable_generation, call_depth,
+        site_of(text) = {text, program_generation, variable_generation, calls.depth,
                          found_variable, ref.suffix, reference_end(text, ref)};
     return value;
 }

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
+#include "core/options.h"
 #include "expr/expr.h"      // Value
 
 constexpr int MAX_VARIABLES = 500;
@@ -34,7 +35,7 @@ constexpr uint8_t VAR_CONSTANT = 0x20;
 struct VariableEntry {
     char name[MAX_NAME_LENGTH];  // capitals, no suffix; zero-terminated when shorter
     uint8_t type;                // 0: free entry
-    uint8_t level;               // 0 global, else the call_depth that made it
+    uint8_t level;               // 0 global, else the calls.depth that made it
     int16_t bounds[8];           // upper bounds; first 0 ends; -1 first: bounds from the argument
     uint8_t max_length;          // strings: 1..255
     uint8_t pad_;
@@ -62,11 +63,7 @@ constexpr unsigned LOOKUP_LOCAL = 0x08;
 constexpr unsigned LOOKUP_WHOLE_ARRAY = 0x10;
 constexpr unsigned LOOKUP_NO_NAME_CHECK = 0x20;
 
-// Settings (reset by the run-state reset).
-extern int option_base;          // 0 or 1
-extern bool option_explicit;
-extern uint8_t option_default_type;  // TYPE_FLOAT, TYPE_INTEGER, TYPE_STRING or 0 (NONE)
-extern bool dim_used;
+// The OPTION settings the look-up follows are `option` (core/options.h).
 
 // Finds or creates the variable referenced at `text`; returns the address of
 // its value (scalar value field, array element, counted string or whole-array

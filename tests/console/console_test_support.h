@@ -49,9 +49,9 @@ protected:
         console_use_key_source(KeySource{scripted_read, scripted_poll});
         break_requested = 0;
         quit_requested = 0;
-        error_trap_count = -1;  // errors unwind quietly, leaving their message
-        error_number = 0;
-        error_message[0] = 0;
+        error_state.trap_count = -1;  // errors unwind quietly, leaving their message
+        error_state.number = 0;
+        error_state.message[0] = 0;
         tab_width = 4;
         console_column = 1;
     }
@@ -59,8 +59,8 @@ protected:
         console_use_key_source(platform_key_source());
         break_requested = 0;
         quit_requested = 0;
-        error_trap_count = 0;
-        error_number = 0;
+        error_state.trap_count = 0;
+        error_state.number = 0;
         tab_width = 4;
     }
     void keys(std::vector<KeyEvent> k) {

@@ -139,7 +139,7 @@ TEST_F(LineHistoryTest, ATooLongLineIsDroppedWhole) {
         }
     });
     EXPECT_TRUE(failed);
-    EXPECT_STREQ(error_message, "Line is too long");
+    EXPECT_STREQ(error_state.message, "Line is too long");
     stdout_of([&] { read_command_line(buffer); });
     EXPECT_STREQ(reinterpret_cast<char*>(buffer), "next");
 
@@ -151,7 +151,7 @@ TEST_F(LineHistoryTest, ATooLongLineIsDroppedWhole) {
     file_open(path.c_str(), "rb", 1);
     const char* expected[] = {"first", nullptr, "after", nullptr};
     for (const char* want : expected) {
-        error_message[0] = 0;
+        error_state.message[0] = 0;
         bool too_long = false;
         try {
             read_line(1, buffer);
@@ -163,7 +163,7 @@ TEST_F(LineHistoryTest, ATooLongLineIsDroppedWhole) {
             EXPECT_STREQ(reinterpret_cast<char*>(buffer), want);
         } else {
             EXPECT_TRUE(too_long);
-            EXPECT_STREQ(error_message, "Line is too long");
+            EXPECT_STREQ(error_state.message, "Line is too long");
         }
     }
     EXPECT_TRUE(file_at_eof(1));

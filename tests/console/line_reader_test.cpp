@@ -120,7 +120,7 @@ TEST_F(LineReaderTest, TooLongLines) {
     };
     for (const Case& c : cases) {
         keys(c.keys);
-        error_message[0] = 0;
+        error_state.message[0] = 0;
         uint8_t buffer[INPUT_BUFFER_SIZE + 16];
         std::memset(buffer, 'Z', sizeof buffer);
         bool failed = false;
@@ -133,7 +133,7 @@ TEST_F(LineReaderTest, TooLongLines) {
         });
         EXPECT_EQ(failed, c.length == 0) << c.what;
         if (failed) {
-            EXPECT_STREQ(error_message, "Line is too long") << c.what;
+            EXPECT_STREQ(error_state.message, "Line is too long") << c.what;
         } else {
             EXPECT_EQ(std::strlen(reinterpret_cast<char*>(buffer)), c.length) << c.what;
         }

@@ -68,14 +68,14 @@ TEST_F(Keywords, UnknownNamesAreAnInternalFault) {
         {Table::token, "Print", 0},   {Table::command, "ElseIf ", 0},
     };
     for (const LookupCase& c : cases) {
-        error_trap_count = -1;  // unwind quietly, keeping the message
-        error_message[0] = 0;
+        error_state.trap_count = -1;  // unwind quietly, keeping the message
+        error_state.message[0] = 0;
         EXPECT_THROW(code_of(c.table, c.name), StatementUnwind) << "[" << c.name << "]";
-        EXPECT_STREQ(error_message, "Internal fault (sorry)") << "[" << c.name << "]";
+        EXPECT_STREQ(error_state.message, "Internal fault (sorry)") << "[" << c.name << "]";
     }
-    error_trap_count = 0;
-    error_number = 0;
-    error_message[0] = 0;
+    error_state.trap_count = 0;
+    error_state.number = 0;
+    error_state.message[0] = 0;
 }
 
 TEST_F(Keywords, EqualityIgnoresCaseAndNeedsTheSameLength) {

@@ -15,9 +15,9 @@ class Listing : public TokenTest {
 protected:
     void SetUp() override {
         TokenTest::SetUp();
-        option_case = CASE_AS_TABLE;
+        option.letter_case = CASE_AS_TABLE;
     }
-    void TearDown() override { option_case = CASE_AS_TABLE; }
+    void TearDown() override { option.letter_case = CASE_AS_TABLE; }
 };
 
 // Tokenises in program mode and lists the stored form of the line.
@@ -84,7 +84,7 @@ TEST_F(Listing, KeywordSpellingFollowsOptionCase) {
         {CASE_AS_TABLE, "END SUB", "End Sub"},
     };
     for (const Case& c : cases) {
-        option_case = c.setting;
+        option.letter_case = c.setting;
         EXPECT_EQ(listed(c.source), c.text) << "case " << c.setting << ": [" << c.source << "]";
     }
 }
@@ -307,7 +307,7 @@ TEST_F(Listing, ListingAndTokenisingAgainGivesTheSameBytes) {
     std::vector<std::string> corpus = round_trip_corpus();
     ASSERT_GT(corpus.size(), 300u);
     for (int setting : {CASE_AS_TABLE, CASE_LOWER, CASE_UPPER}) {
-        option_case = setting;
+        option.letter_case = setting;
         for (const std::string& source : corpus) {
             Bytes first = tokenise(source, EncodeMode::program);
             std::string text;

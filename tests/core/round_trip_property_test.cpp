@@ -491,7 +491,7 @@ Trip round_trip(const std::string& source, std::string* report, KeywordsSeen* se
     const bool settled = again == text;
     const bool exact_when_canonical = canonical(first) != first || second == first;
     if (same_program && settled && exact_when_canonical) return Trip::kept;
-    *report = "option case " + std::to_string(option_case) + "\n" +
+    *report = "option case " + std::to_string(option.letter_case) + "\n" +
               "  typed:   [" + shown(source) + "]\n" +
               "  listed:  [" + shown(text) + "]\n" +
               "  relisted:[" + shown(again) + "]\n" +
@@ -504,7 +504,7 @@ Trip round_trip(const std::string& source, std::string* report, KeywordsSeen* se
 
 class RoundTripProperty : public TokenTest {
 protected:
-    void TearDown() override { option_case = CASE_AS_TABLE; }
+    void TearDown() override { option.letter_case = CASE_AS_TABLE; }
 };
 
 TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
@@ -516,7 +516,7 @@ TEST_F(RoundTripProperty, ListingAndTokenisingAgainKeepTheProgram) {
     KeywordsSeen seen;
     for (long n = 0; n < lines && failures < 5; ++n) {
         const std::string source = generate.line();
-        option_case = static_cast<int>(case_choice() % 3);
+        option.letter_case = static_cast<int>(case_choice() % 3);
         std::string report;
         const Trip trip = round_trip(source, &report, &seen);
         if (trip == Trip::too_long) {

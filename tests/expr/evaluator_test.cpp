@@ -270,7 +270,7 @@ TEST_F(EvaluatorTest, IntegerInRangeComparesTheFullValue) {
 }
 
 TEST_F(EvaluatorTest, RangeReportShowsValueAndBounds) {
-    error_trap_count = 0;  // untrapped: the report is printed
+    error_state.trap_count = 0;  // untrapped: the report is printed
     testing::internal::CaptureStdout();
     bool unwound = false;
     try {
@@ -322,11 +322,11 @@ TEST_F(EvaluatorTest, VariablesAndArrayElements) {
 }
 
 TEST_F(EvaluatorTest, ValuesWithoutArguments) {
-    error_number = 41;
+    error_state.number = 41;
     Result r = evaluate("ZV.Errno * 2");
     EXPECT_EQ(r.type, TYPE_INTEGER);
     EXPECT_EQ(r.i, 82);
-    std::strcpy(error_message, "Boom");
+    std::strcpy(error_state.message, "Boom");
     r = evaluate("ZV.ErrMsg$ + \"!\"");
     EXPECT_EQ(r.type, TYPE_STRING);
     EXPECT_EQ(text_of(r.s), "Boom!");

@@ -20,20 +20,12 @@ class ExprTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prepare_keyword_tables();
-        heap_init();
-        release_variables(0);
-        call_depth = 0;
-        current_line = nullptr;
+        reset_run_state();
+        running.line = nullptr;
         // Trapping on: signal_error unwinds quietly, leaving its message.
-        error_trap_count = -1;
-        error_number = 0;
-        error_message[0] = 0;
+        set_error_trapping(-1);
     }
-    void TearDown() override {
-        error_trap_count = 0;
-        error_number = 0;
-        release_variables(0);
-    }
+    void TearDown() override { reset_run_state(); }
 
     // The tokenised form of an expression.  A leading "?" makes the
     // tokeniser treat it as PRINT's argument, so its keywords are read as
@@ -62,7 +54,7 @@ protected:
         try {
             action();
         } catch (const StatementUnwind&) {
-            return error_message;
+            return error_state.message;
         }
         return "";
     }

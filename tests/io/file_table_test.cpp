@@ -31,21 +31,21 @@ protected:
     void SetUp() override {
         prepare_keyword_tables();
         heap_init();
-        call_depth = 0;
-        current_line = nullptr;
+        calls.depth = 0;
+        running.line = nullptr;
         close_all_files();
         // Trapping on: signal_error unwinds quietly and leaves its message.
-        error_trap_count = -1;
-        error_number = 0;
-        error_message[0] = 0;
+        error_state.trap_count = -1;
+        error_state.number = 0;
+        error_state.message[0] = 0;
         char pattern[] = "/tmp/zorvan-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
     void TearDown() override {
         close_all_files();
-        error_trap_count = 0;
-        error_number = 0;
+        error_state.trap_count = 0;
+        error_state.number = 0;
         release_temp();
         std::filesystem::remove_all(dir_);
     }
@@ -70,12 +70,12 @@ protected:
     // The message an action raised, or "(no error)".
     template <typename F>
     std::string error_of(F action) {
-        error_number = 0;
-        error_message[0] = 0;
+        error_state.number = 0;
+        error_state.message[0] = 0;
         try {
             action();
         } catch (const StatementUnwind&) {
-            return error_message;
+            return error_state.message;
         }
         return "(no error)";
     }
@@ -91,8 +91,8 @@ protected:
         uint8_t* p = skip_spaces(TokenBuffer);
         ASSERT_GE(*p, TOKEN_BASE) << line;
         std::memcpy(statement_, p, sizeof statement_);
-        current_command_code = statement_[0];
-        statement_arguments = skip_spaces(statement_ + 1);
+        running.command = statement_[0];
+        running.arguments = skip_spaces(statement_ + 1);
         CommandTable[statement_[0] - TOKEN_BASE].handler();
     }
     std::string error_running(const std::string& line) {
@@ -247,7 +247,7 @@ TEST_F(FileTableTest, AFailedOpenReportsTheLibraryErrorAndLeavesTheNumberFree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.mode);
         EXPECT_EQ(error_of([&] { open_as(c.name, c.mode, 3); }), c.message);
-        EXPECT_EQ(error_number, c.error);
+        EXPECT_EQ(error_state.number, c.error);
         EXPECT_EQ(errno, 0);
         EXPECT_TRUE(slot_is_free(3));
         EXPECT_EQ(error_of([&] { open_as("fine", "wb", 3); }), "(no error)");
@@ -262,7 +262,7 @@ TEST_F(FileTableTest, OnlyNumbersWithALibraryTextBecomeErrors) {
 
     errno = EACCES;
     EXPECT_EQ(error_of([] { check_io_error(); }), "Permission denied");
-    EXPECT_EQ(error_number, EACCES);  // not the generic 16
+    EXPECT_EQ(error_state.number, EACCES);  // not the generic 16
     EXPECT_EQ(errno, 0);
 
     errno = 99999;
@@ -286,7 +286,7 @@ TEST_F(FileTableTest, TheRunStateResetClosesEveryFile) {
     open_as("two", "wb", 10);
     file_write_char(10, 'z');
     reset_run_state();
-    error_trap_count = -1;
+    error_state.trap_count = -1;
     for (int n = 1; n <= MAX_FILES; ++n) EXPECT_TRUE(slot_is_free(n)) << n;
     EXPECT_EQ(file_bytes("two"), "z");
 }
@@ -313,7 +313,7 @@ TEST_F(FileTableTest, OpenModesPlaceTheFileAndKeepOrReplaceItsData) {
         std::filesystem::remove(path("f"));
         if (c.before) write_file("f", c.before);
         run(std::string("OPEN \"@/f\" FOR ") + c.mode + " AS #1");
-        ASSERT_STREQ(error_message, "");
+        ASSERT_STREQ(error_state.message, "");
         EXPECT_EQ(integer_of("LOC(#1)"), c.loc_after_open);
         run("SEEK #1, 2");
         file_write_char(1, 'X');
@@ -328,10 +328,10 @@ TEST_F(FileTableTest, OpenForInputReadsAndRefusesAMissingFile) {
     run("OPEN \"@/in\" FOR INPUT AS 2");
     EXPECT_EQ(file_read_char(2), 'a');
     EXPECT_EQ(error_of([] { file_write_char(2, 'x'); }), "Bad file descriptor");
-    EXPECT_EQ(error_number, EBADF);
+    EXPECT_EQ(error_state.number, EBADF);
 
     EXPECT_EQ(error_running("OPEN \"@/none\" FOR INPUT AS #3"), "No such file or directory");
-    EXPECT_EQ(error_number, ENOENT);
+    EXPECT_EQ(error_state.number, ENOENT);
     EXPECT_TRUE(slot_is_free(3));
     EXPECT_EQ(file_bytes("none"), "(missing)");
 }
@@ -374,7 +374,7 @@ TEST_F(FileTableTest, ModeAndNumberMayBeAnyExpressionOrCase) {
     write_file("x", "1");
     run("n = 3");
     run("OPEN \"@/\" + \"x\" FOR iNpUt AS #n + 1");
-    ASSERT_STREQ(error_message, "");
+    ASSERT_STREQ(error_state.message, "");
     EXPECT_FALSE(slot_is_free(4));
     run("CLOSE n+1");
     EXPECT_TRUE(slot_is_free(4));

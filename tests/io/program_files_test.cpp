@@ -29,7 +29,7 @@ protected:
         prepare_keyword_tables();
         full_reset();
         empty_program();
-        error_trap_count = 0;
+        error_state.trap_count = 0;
     }
     void TearDown() override {
         std::string command = std::string("rm -rf ") + dir;
@@ -51,7 +51,7 @@ protected:
             call();
         } catch (const PromptUnwind&) {
             out_flush();
-            return error_message;
+            return error_state.message;
         }
         return "";
     }
@@ -136,7 +136,7 @@ TEST_F(ProgramFiles, AMissingFileLeavesTheOldProgram) {
     write("old.bas", "PRINT 1\n");
     load_program(path("old.bas").c_str());
     EXPECT_EQ(error_of([&] { load_program(path("absent").c_str()); }), "No such file or directory");
-    EXPECT_EQ(error_number, 2);
+    EXPECT_EQ(error_state.number, 2);
     write_program_file(path("check.bas").c_str(), true);
     EXPECT_EQ(read("check.bas"), "Print 1\r\n");
 }

@@ -117,14 +117,14 @@ protected:
 
     // The message a statement's error report prints, "" when it prints none.
     std::string message(const char* line) {
-        error_trap_count = 0;
+        error_state.trap_count = 0;
         std::string printed = stdout_of([&] {
             try {
                 run(line);
             } catch (const PromptUnwind&) {
             }
         });
-        error_trap_count = -1;
+        error_state.trap_count = -1;
         const std::string prefix = "Error: ";
         if (printed.compare(0, prefix.size(), prefix) != 0) return printed;
         return printed.substr(prefix.size(), printed.size() - prefix.size() - 2);
@@ -404,7 +404,7 @@ TEST_F(SerialPortTest, ADeviceThatHasGoneIsReportedNotWaitedFor) {
     EXPECT_EQ(message("PRINT #1, \"lost\""), "Writing to port: Input/output error");
     // The read that would wait for a byte.
     EXPECT_THROW(file_read_char(1), StatementUnwind);
-    EXPECT_STREQ(error_message, "Reading port: $");
+    EXPECT_STREQ(error_state.message, "Reading port: $");
     EXPECT_LT(milliseconds_since(start), 1000);
     set("CLOSE #1");
 }

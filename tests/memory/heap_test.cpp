@@ -158,17 +158,17 @@ TEST_F(HeapTest, FreeRunSplitByABlockDoesNotCountAsOne) {
 TEST_F(HeapTest, FailedRequestFreesOnlyTheFailingLevelsTemporaryBlocks) {
     uint8_t* kept = heap_alloc(HEAP_PAGE_SIZE);
     uint8_t* caller = alloc_temp_string();
-    call_depth = 2;
+    calls.depth = 2;
     alloc_temp_string();
-    alloc_temp(600);
+    alloc_temp(600, calls.depth);
     EXPECT_TRUE(fails_for_memory([] { heap_alloc(HEAP_SIZE); }));
     EXPECT_EQ(temp_blocks_held(), 1);
     EXPECT_TRUE(temp_in_use);
-    EXPECT_EQ(call_depth, 2);
+    EXPECT_EQ(calls.depth, 2);
     EXPECT_EQ(heap_used_bytes(), 2 * HEAP_PAGE_SIZE);
     EXPECT_EQ(state_of(page_of(kept)), PAGE_LAST);
     EXPECT_EQ(state_of(page_of(caller)), PAGE_LAST);
-    call_depth = 0;
+    calls.depth = 0;
     release_temp();
     EXPECT_EQ(temp_blocks_held(), 0);
 }

@@ -17,8 +17,8 @@
 // True when `body` raised "Not enough memory" as an untrapped error.
 template <typename Body>
 ::testing::AssertionResult fails_for_memory(Body&& body) {
-    error_trap_count = 0;
-    error_message[0] = 0;
+    error_state.trap_count = 0;
+    error_state.message[0] = 0;
     bool unwound = false;
     stdout_of([&] {
         try {
@@ -28,8 +28,8 @@ template <typename Body>
         }
     });
     if (!unwound) return ::testing::AssertionFailure() << "the call returned normally";
-    if (std::string(error_message) != "Not enough memory")
-        return ::testing::AssertionFailure() << "failed with \"" << error_message << "\"";
+    if (std::string(error_state.message) != "Not enough memory")
+        return ::testing::AssertionFailure() << "failed with \"" << error_state.message << "\"";
     return ::testing::AssertionSuccess();
 }
 
@@ -37,13 +37,13 @@ class CleanHeap : public ::testing::Test {
 protected:
     void SetUp() override {
         heap_init();
-        call_depth = 0;
-        current_line = nullptr;
-        error_trap_count = 0;
+        calls.depth = 0;
+        running.line = nullptr;
+        error_state.trap_count = 0;
     }
     void TearDown() override {
         heap_init();
-        call_depth = 0;
+        calls.depth = 0;
     }
 
     static uint8_t* page_address(int page) { return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE; }

@@ -10,7 +10,7 @@ TEST_F(TempMemoryTest, StringBlockIsZeroFilledAndTaggedWithTheCallLevel) {
     uint8_t* dirty = heap_alloc(HEAP_PAGE_SIZE);
     std::memset(dirty, 'x', HEAP_PAGE_SIZE);
     heap_free(dirty);
-    call_depth = 3;
+    calls.depth = 3;
     uint8_t* s = alloc_temp_string();
     EXPECT_EQ(s, dirty);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(s[i], 0) << "byte " << i;
@@ -21,7 +21,7 @@ TEST_F(TempMemoryTest, StringBlockIsZeroFilledAndTaggedWithTheCallLevel) {
 }
 
 TEST_F(TempMemoryTest, TheTwoHundredAndFiftySeventhBlockFailsWithoutTouchingTheHeap) {
-    for (int i = 0; i < MAX_TEMP_BLOCKS; ++i) alloc_temp(1);
+    for (int i = 0; i < MAX_TEMP_BLOCKS; ++i) alloc_temp(1, calls.depth);
     size_t used = heap_used_bytes();
     EXPECT_EQ(used, MAX_TEMP_BLOCKS * HEAP_PAGE_SIZE);
     EXPECT_TRUE(fails_for_memory([] { alloc_temp_string(); }));
@@ -52,11 +52,11 @@ TEST_F(TempMemoryTest, ReleaseFreesTheCurrentLevelAndDeeper) {
         heap_init();
         uint8_t* blocks[4];
         for (int depth = 0; depth < 4; ++depth) {
-            call_depth = depth;
+            calls.depth = depth;
             blocks[depth] = alloc_temp_string();
             std::memcpy(blocks[depth], kGreeting, sizeof kGreeting);
         }
-        call_depth = level;
+        calls.depth = level;
         release_temp();
         EXPECT_EQ(temp_blocks_held(), level < 4 ? level : 4);
         EXPECT_EQ(heap_used_bytes(), static_cast<size_t>(level < 4 ? level : 4) * HEAP_PAGE_SIZE);
@@ -73,13 +73,13 @@ TEST_F(TempMemoryTest, FunctionReleaseLeavesTheCallersStringsIntact) {
     uint8_t* caller_string = alloc_temp_string();
     std::memcpy(caller_string, kGreeting, sizeof kGreeting);
 
-    call_depth = 1;
+    calls.depth = 1;
     for (int statement = 0; statement < 3; ++statement) {
         uint8_t* inner = alloc_temp_string();
         std::memset(inner, 'z', 256);  // a result the function builds
         release_temp();
     }
-    call_depth = 0;
+    calls.depth = 0;
 
     EXPECT_EQ(temp_blocks_held(), 1);
     EXPECT_EQ(TempTable[0].block, caller_string);
@@ -99,10 +99,10 @@ TEST_F(TempMemoryTest, RepeatedFunctionCallsDoNotExhaustTheSlots) {
     // releases its own; the caller's release at its statement end must come.
     for (int statement = 0; statement < 2 * MAX_TEMP_BLOCKS; ++statement) {
         alloc_temp_string();
-        call_depth = 1;
+        calls.depth = 1;
         alloc_temp_string();
         release_temp();
-        call_depth = 0;
+        calls.depth = 0;
         if (temp_in_use) release_temp();
     }
     EXPECT_EQ(temp_blocks_held(), 0);

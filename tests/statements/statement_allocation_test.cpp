@@ -36,12 +36,12 @@ protected:
     long mallocs_running(const char* line) {
 #if COUNTING_MALLOC
         tokenise(line);
-        error_message[0] = 0;
+        error_state.message[0] = 0;
         malloc_calls = 0;
         counting_mallocs = true;
         run_statements(TokenBuffer);
         counting_mallocs = false;
-        EXPECT_STREQ(error_message, "") << line;
+        EXPECT_STREQ(error_state.message, "") << line;
         release_temp();
         return malloc_calls;
 #else

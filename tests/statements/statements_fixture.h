@@ -26,34 +26,25 @@ class StatementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prepare_keyword_tables();
-        heap_init();
-        clear_routine_index();
-        close_all_files();
-        option_explicit = false;
-        option_default_type = TYPE_FLOAT;
-        release_variables(0);
-        call_depth = 0;
-        current_line = nullptr;
+        reset_run_state();
+        running.line = nullptr;
         // Trapping on: an error ends the statement quietly and leaves its
         // message behind.
-        error_trap_count = -1;
+        set_error_trapping(-1);
     }
     void TearDown() override {
-        error_trap_count = 0;
-        error_number = 0;
-        close_all_files();
-        release_variables(0);
+        reset_run_state();
         for (const std::string& path : paths_) std::remove(path.c_str());
     }
 
     // Runs a typed line; returns the message of the error it raised, or "".
     std::string run(const char* line) {
         tokenise(line);
-        error_number = 0;
-        error_message[0] = 0;
+        error_state.number = 0;
+        error_state.message[0] = 0;
         run_statements(TokenBuffer);
         release_temp();
-        return error_message;
+        return error_state.message;
     }
     void tokenise(const char* line) {
         std::strncpy(reinterpret_cast<char*>(InputBuffer), line, INPUT_BUFFER_SIZE - 1);

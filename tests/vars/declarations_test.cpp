@@ -21,12 +21,12 @@ class DeclarationTest : public VariableTableTest {
 protected:
     void SetUp() override {
         VariableTableTest::SetUp();
-        option_base = 0;
-        current_routine_name[0] = 0;
+        option.base = 0;
+        calls.routine[0] = 0;
     }
     void TearDown() override {
-        call_depth = 0;
-        current_routine_name[0] = 0;
+        calls.depth = 0;
+        calls.routine[0] = 0;
         VariableTableTest::TearDown();
     }
 
@@ -40,12 +40,12 @@ protected:
     }
     // Runs lines as if inside a call of `routine`, then ends the call.
     void run_in_call(const char* routine, const std::vector<std::string>& lines) {
-        std::strcpy(current_routine_name, routine);
-        call_depth = 1;
+        std::strcpy(calls.routine, routine);
+        calls.depth = 1;
         for (const std::string& line : lines) ASSERT_EQ(run(line), "(no error)") << line;
-        call_depth = 0;
+        calls.depth = 0;
         release_variables(1);
-        current_routine_name[0] = 0;
+        calls.routine[0] = 0;
     }
 };
 
@@ -62,7 +62,7 @@ class DeclaredTypes : public DeclarationTest, public ::testing::WithParamInterfa
 
 TEST_P(DeclaredTypes, TheEntryHasTheTypeTheDeclarationGives) {
     const TypingCase& c = GetParam();
-    option_default_type = c.default_type;
+    option.default_type = c.default_type;
     EXPECT_EQ(run(c.statement), *c.error ? c.error : "(no error)") << c.label;
     if (!*c.name) return;
     const VariableEntry* e = entry(c.name);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(DeclarationTest, BaseOneInitialisersFillFromTheFirstSubscriptFastest) {
-    option_base = 1;
+    option.base = 1;
     ASSERT_EQ(run("DIM A(2,3) = (1,2,3,4,5,6)"), "(no error)");
     const VariableEntry* a = entry("A");
     ASSERT_NE(a, nullptr);
@@ -106,18 +106,18 @@ TEST_F(DeclarationTest, BaseOneInitialisersFillFromTheFirstSubscriptFastest) {
 
 TEST_F(DeclarationTest, OnlyAnArrayMarksDimUsed) {
     ASSERT_EQ(run("DIM A, B$ LENGTH 3, C AS INTEGER"), "(no error)");
-    EXPECT_FALSE(dim_used);
+    EXPECT_FALSE(option.dim_used);
     ASSERT_EQ(run("DIM D%(2)"), "(no error)");
-    EXPECT_TRUE(dim_used);
+    EXPECT_TRUE(option.dim_used);
     release_variables(0);
-    std::strcpy(current_routine_name, "S");
-    call_depth = 1;
+    std::strcpy(calls.routine, "S");
+    calls.depth = 1;
     ASSERT_EQ(run("LOCAL E(3)"), "(no error)");
-    EXPECT_TRUE(dim_used) << "LOCAL array";
+    EXPECT_TRUE(option.dim_used) << "LOCAL array";
     release_variables(0);
-    call_depth = 1;
+    calls.depth = 1;
     ASSERT_EQ(run("STATIC F(3)"), "(no error)");
-    EXPECT_TRUE(dim_used) << "STATIC array";
+    EXPECT_TRUE(option.dim_used) << "STATIC array";
 }
 
 TEST_F(DeclarationTest, EraseGivesBackTheStorageItOwned) {
@@ -158,8 +158,8 @@ TEST_F(DeclarationTest, AStaticKeepsOneCopyOfItsStorageAcrossCalls) {
 }
 
 TEST_F(DeclarationTest, TheVisibleStaticIsAReferenceWithTheGlobalsShape) {
-    std::strcpy(current_routine_name, "Shape");
-    call_depth = 1;
+    std::strcpy(calls.routine, "Shape");
+    calls.depth = 1;
     ASSERT_EQ(run("STATIC T$(2) LENGTH 4, K AS INTEGER = 2.5"), "(no error)");
     const VariableEntry* t = entry("T", 1);
     ASSERT_NE(t, nullptr);

@@ -11,17 +11,17 @@ namespace {
 class EraseReferenceTest : public VariableTableTest {
 protected:
     void TearDown() override {
-        call_depth = 0;
+        calls.depth = 0;
         VariableTableTest::TearDown();
     }
 
     // Makes `parameter` a local of level 1 that refers to `argument`, the
     // way a call passes a plain variable by reference.  Returns its entry.
     int bind_by_reference(const std::string& parameter, const std::string& argument) {
-        call_depth = 0;
+        calls.depth = 0;
         void* storage = find(argument, LOOKUP_WHOLE_ARRAY);
         const VariableEntry argument_entry = found();
-        call_depth = 1;
+        calls.depth = 1;
         find(parameter, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_WHOLE_ARRAY);
         VariableEntry& p = found();
         if ((p.type & TYPE_STRING) && !(p.bounds[0] < 0)) heap_free(p.value.storage);
@@ -61,7 +61,7 @@ TEST_P(ErasedWhileReferenced, TheReferenceBecomesAnEmptyVariableOfItsOwn) {
     ASSERT_EQ(run(c.declaration), "(no error)");
     const int parameter = bind_by_reference(c.parameter, c.argument);
 
-    call_depth = 1;
+    calls.depth = 1;
     ASSERT_EQ(run(c.erase), "(no error)");
     const VariableEntry& p = VariableTable[parameter];
     EXPECT_EQ(p.type, c.type) << "no longer a reference";
@@ -77,7 +77,7 @@ TEST_P(ErasedWhileReferenced, TheReferenceBecomesAnEmptyVariableOfItsOwn) {
     auto [bytes, size] = reach(c.parameter);
     for (size_t n = 0; n < size; ++n) EXPECT_EQ(bytes[n], 0) << "empty at byte " << n;
     std::memset(bytes, 0x5A, size);
-    call_depth = 0;
+    calls.depth = 0;
     EXPECT_EQ(*static_cast<double*>(find("CLEAN")), 0.0);
     auto* array = static_cast<double*>(find("CLEAN.A()", LOOKUP_WHOLE_ARRAY));
     for (int n = 0; n <= 1000; ++n) ASSERT_EQ(array[n], 0.0) << "CLEAN.A(" << n << ")";
@@ -86,9 +86,9 @@ TEST_P(ErasedWhileReferenced, TheReferenceBecomesAnEmptyVariableOfItsOwn) {
 
     // The parameter's storage is its own: ending the level gives it back.
     const size_t before = heap_used_bytes();
-    call_depth = 1;
+    calls.depth = 1;
     release_variables(1);
-    call_depth = 0;
+    calls.depth = 0;
     const size_t own = (c.type & TYPE_STRING) || c.bound ? (size + HEAP_PAGE_SIZE - 1) / HEAP_PAGE_SIZE * HEAP_PAGE_SIZE : 0;
     EXPECT_EQ(before - heap_used_bytes(), own);
     release_variables(0);
@@ -119,14 +119,14 @@ TEST_F(EraseReferenceTest, AReferenceLeftWithoutRoomIsGoneRatherThanDangling) {
     const int first = bind_by_reference("P()", "A()");
     const int second = bind_by_reference("Q()", "A()");
 
-    call_depth = 1;
+    calls.depth = 1;
     EXPECT_EQ(run("ERASE A"), "Not enough memory");
     EXPECT_EQ(VariableTable[first].type, TYPE_FLOAT) << "the first got storage of its own";
     EXPECT_EQ(VariableTable[second].type, 0) << "the second is a free entry";
-    call_depth = 1;
+    calls.depth = 1;
     EXPECT_EQ(find("Q", LOOKUP_FIND_ONLY), nullptr);
     EXPECT_EQ(find("P(22399)"), VariableTable[first].value.storage + 22399 * 8);
-    call_depth = 0;
+    calls.depth = 0;
     EXPECT_EQ(find("A", LOOKUP_FIND_ONLY), nullptr) << "A itself was erased";
     release_variables(0);
     EXPECT_EQ(heap_used_bytes(), 0u);
@@ -136,7 +136,7 @@ TEST_F(EraseReferenceTest, OtherReferencesAreLeftAlone) {
     ASSERT_EQ(run("A$ = \"a\": B$ = \"b\""), "(no error)");
     const int to_a = bind_by_reference("P$", "A$");
     const int to_b = bind_by_reference("Q$", "B$");
-    call_depth = 1;
+    calls.depth = 1;
     ASSERT_EQ(run("ERASE A"), "(no error)");
     EXPECT_EQ(VariableTable[to_a].type, TYPE_STRING);
     EXPECT_EQ(VariableTable[to_b].type, TYPE_STRING | VAR_REFERENCE);

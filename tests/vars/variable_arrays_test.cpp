@@ -32,7 +32,7 @@ TEST_F(ArrayTest, ElementsAreNumberedWithTheFirstSubscriptFastest) {
     };
     for (const Case& c : cases) {
         release_variables(0);
-        option_base = c.base;
+        option.base = c.base;
         uint8_t* storage = declare("M(2,3)");
         ASSERT_NE(storage, nullptr);
         EXPECT_EQ(element(c.reference), storage + 8 * c.element) << "base " << c.base << " " << c.reference;
@@ -56,7 +56,7 @@ TEST_F(ArrayTest, CreationStoresTheBoundsAndZeroFilledStorage) {
     EXPECT_EQ(found().value.storage, a);
     EXPECT_EQ(heap_used_bytes(), HEAP_PAGE_SIZE) << "11 elements of 8 bytes";
     for (int i = 0; i < 88; ++i) ASSERT_EQ(a[i], 0) << i;
-    EXPECT_TRUE(dim_used);
+    EXPECT_TRUE(option.dim_used);
 
     uint8_t* big = declare("B%(99,1)");
     EXPECT_EQ(found().bounds[0], 99);
@@ -68,7 +68,7 @@ TEST_F(ArrayTest, CreationStoresTheBoundsAndZeroFilledStorage) {
 TEST_F(ArrayTest, ADeclaredScalarDoesNotCountAsAnArray) {
     declare("X");
     declare("S$ LENGTH 5");
-    EXPECT_FALSE(dim_used);
+    EXPECT_FALSE(option.dim_used);
 }
 
 TEST_F(ArrayTest, SubscriptAndBoundRules) {
@@ -115,7 +115,7 @@ TEST_F(ArrayTest, SubscriptAndBoundRules) {
     for (const Case& c : cases) {
         release_variables(0);
         heap_init();
-        option_base = c.base;
+        option.base = c.base;
         if (*c.declaration) {
             ASSERT_EQ(error_finding(c.declaration, LOOKUP_DECLARE), "(no error)") << c.declaration;
         }
@@ -128,7 +128,7 @@ TEST_F(ArrayTest, SubscriptAndBoundRules) {
 TEST_F(ArrayTest, AFailedArrayLeavesNoEntry) {
     EXPECT_EQ(error_finding("A(1000,1000)", LOOKUP_DECLARE), "Not enough memory");
     EXPECT_EQ(find("A", LOOKUP_FIND_ONLY), nullptr);
-    EXPECT_FALSE(dim_used);
+    EXPECT_FALSE(option.dim_used);
     EXPECT_EQ(error_finding("A(10)", LOOKUP_DECLARE), "(no error)");
     EXPECT_EQ(found_variable, 0);
     EXPECT_EQ(variable_count, 1);
@@ -190,11 +190,11 @@ TEST_F(ArrayTest, LengthAppliesOnlyWhenDeclaring) {
 
 TEST_F(ArrayTest, TheLengthExpressionMayCreateVariables) {
     declare("A");
-    call_depth = 1;
+    calls.depth = 1;
     find("L", LOOKUP_LOCAL | LOOKUP_DECLARE);
     declare("B");
     release_variables(1);  // leaves entry 1 free
-    call_depth = 0;
+    calls.depth = 0;
     declare("S$ LENGTH K + 5");
     EXPECT_STREQ(found().name, "S");
     EXPECT_EQ(found().max_length, 5);
@@ -215,7 +215,7 @@ TEST_F(ArrayTest, AStringWithLengthAndInitialValueSyntax) {
 
 TEST_F(ArrayTest, LocalArraysGoWithTheirLevel) {
     declare("G(5)");
-    call_depth = 1;
+    calls.depth = 1;
     uint8_t* local = static_cast<uint8_t*>(find("G(5)", LOOKUP_LOCAL | LOOKUP_DECLARE));
     EXPECT_EQ(found().level, 1);
     EXPECT_EQ(element("G(5)"), local + 40);
@@ -228,7 +228,7 @@ TEST_F(ArrayTest, LocalArraysGoWithTheirLevel) {
 TEST_F(ArrayTest, AnArrayParameterTakesItsArgumentsBounds) {
     uint8_t* m = declare("M(2,3)");
     int array = found_variable;
-    call_depth = 1;
+    calls.depth = 1;
     find("P()", LOOKUP_LOCAL | LOOKUP_DECLARE | LOOKUP_WHOLE_ARRAY);
     VariableEntry& p = found();
     std::memcpy(p.bounds, VariableTable[array].bounds, sizeof p.bounds);
@@ -237,7 +237,7 @@ TEST_F(ArrayTest, AnArrayParameterTakesItsArgumentsBounds) {
     EXPECT_EQ(element("P(0,1)"), m + 24);
     EXPECT_EQ(find("P()", LOOKUP_WHOLE_ARRAY), m);
     release_variables(1);
-    call_depth = 0;
+    calls.depth = 0;
     EXPECT_EQ(heap_used_bytes(), HEAP_PAGE_SIZE) << "the parameter borrowed the storage";
     EXPECT_EQ(element("M(2,3)"), m + 88);
 }

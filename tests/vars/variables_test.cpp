@@ -38,8 +38,8 @@ class TypingRules : public VariableTableTest, public ::testing::WithParamInterfa
 
 TEST_P(TypingRules, EachStepSucceedsOrFailsAsExpected) {
     const TypingCase& c = GetParam();
-    option_default_type = c.default_type;
-    option_explicit = c.explicit_on;
+    option.default_type = c.default_type;
+    option.must_declare = c.explicit_on;
     for (const Step& step : c.steps) {
         std::string expected = *step.error ? step.error : "(no error)";
         EXPECT_EQ(error_finding(step.reference, step.options, step.explicit_type), expected)
@@ -143,7 +143,7 @@ TEST_F(VariableTableTest, ALocalHidesTheGlobalOnlyAtItsOwnLevel) {
     *static_cast<double*>(find("X")) = 1;
     int global = found_variable;
 
-    call_depth = 1;
+    calls.depth = 1;
     EXPECT_EQ(*static_cast<double*>(find("X")), 1) << "a call sees the global";
     auto* local = static_cast<double*>(find("X", LOOKUP_LOCAL | LOOKUP_DECLARE));
     EXPECT_NE(found_variable, global);
@@ -153,37 +153,37 @@ TEST_F(VariableTableTest, ALocalHidesTheGlobalOnlyAtItsOwnLevel) {
     EXPECT_EQ(error_finding("X", LOOKUP_LOCAL | LOOKUP_DECLARE), "X already declared");
     EXPECT_EQ(error_finding("X", LOOKUP_DECLARE), "X already declared") << "a global of that name exists";
 
-    call_depth = 2;
+    calls.depth = 2;
     EXPECT_EQ(*static_cast<double*>(find("X")), 1) << "a deeper call sees the global, not its caller's local";
-    call_depth = 0;
+    calls.depth = 0;
     EXPECT_EQ(*static_cast<double*>(find("X")), 1);
 
-    call_depth = 1;
+    calls.depth = 1;
     release_variables(1);
     EXPECT_EQ(*static_cast<double*>(find("X")), 1) << "the local is gone, the global kept its value";
     EXPECT_EQ(found_variable, global);
 }
 
 TEST_F(VariableTableTest, ALocalOfAnotherLevelIsNeverVisible) {
-    call_depth = 1;
+    calls.depth = 1;
     find("Y", LOOKUP_LOCAL | LOOKUP_DECLARE);
     int local = found_variable;
-    call_depth = 2;
+    calls.depth = 2;
     find("Y");
     EXPECT_NE(found_variable, local);
     EXPECT_EQ(found().level, 0) << "a plain reference inside a call creates a global";
-    call_depth = 0;
+    calls.depth = 0;
     find("Y");
     EXPECT_NE(found_variable, local);
 }
 
 TEST_F(VariableTableTest, AConstantDeclaredLocallyClashesOnlyAtItsLevel) {
-    call_depth = 1;
+    calls.depth = 1;
     const unsigned local_declare = LOOKUP_LOCAL | LOOKUP_DECLARE;
     const uint8_t constant = TYPE_INTEGER | VAR_TYPED | VAR_CONSTANT;
     EXPECT_EQ(error_finding("N", local_declare, constant), "(no error)");
     EXPECT_EQ(error_finding("N", local_declare, constant), "N already declared");
-    call_depth = 2;
+    calls.depth = 2;
     EXPECT_EQ(error_finding("N", local_declare, constant), "(no error)");
 }
 
@@ -201,7 +201,7 @@ TEST_F(VariableTableTest, TheFiveHundredAndFirstVariableDoesNotFit) {
 
 TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
     // Inside a call: locals at both ends of a full table, globals between.
-    call_depth = 1;
+    calls.depth = 1;
     find("FIRST", LOOKUP_LOCAL | LOOKUP_DECLARE);
     for (int i = 1; i < MAX_VARIABLES - 1; ++i) find(numbered(i));
     find("LAST", LOOKUP_LOCAL | LOOKUP_DECLARE);
@@ -211,7 +211,7 @@ TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
     EXPECT_EQ(variable_count, MAX_VARIABLES - 1) << "only the last entry shrinks the table";
     EXPECT_EQ(VariableTable[0].type, 0);
     EXPECT_EQ(VariableTable[0].name[0], 0);
-    call_depth = 0;
+    calls.depth = 0;
     find("NEW1");
     EXPECT_EQ(found_variable, 0);
     find("NEW2");
@@ -222,13 +222,13 @@ TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
 
 TEST_F(VariableTableTest, TheLastFreeEntryPassedIsTaken) {
     find("A");
-    call_depth = 1;
+    calls.depth = 1;
     find("B", LOOKUP_LOCAL | LOOKUP_DECLARE);
     find("C", LOOKUP_LOCAL | LOOKUP_DECLARE);
     find("D");
     release_variables(1);
     EXPECT_EQ(variable_count, 4);
-    call_depth = 0;
+    calls.depth = 0;
     find("F");
     EXPECT_EQ(found_variable, 2);
     EXPECT_EQ(variable_count, 4);
@@ -282,7 +282,7 @@ TEST_F(VariableTableTest, ReleasingALevelFreesOwnedStorageButNotBorrowedStorage)
     auto* owner = static_cast<uint8_t*>(find("S$"));
     owner[0] = 1;
     owner[1] = 'k';
-    call_depth = 1;
+    calls.depth = 1;
     find("P$", LOOKUP_LOCAL | LOOKUP_DECLARE);
     VariableEntry& parameter = found();
     heap_free(parameter.value.storage);
@@ -294,7 +294,7 @@ TEST_F(VariableTableTest, ReleasingALevelFreesOwnedStorageButNotBorrowedStorage)
     release_variables(1);
     EXPECT_EQ(heap_used_bytes(), HEAP_PAGE_SIZE) << "the local's own string went, the borrowed one stayed";
     EXPECT_EQ(variable_count, 2) << "the freed last entry shrinks the table, the one before it stays";
-    call_depth = 0;
+    calls.depth = 0;
     EXPECT_EQ(find("S$"), owner);
     EXPECT_EQ(owner[0], 1);
     EXPECT_EQ(owner[1], 'k');
@@ -306,16 +306,15 @@ TEST_F(VariableTableTest, ReleasingALevelFreesOwnedStorageButNotBorrowedStorage)
 TEST_F(VariableTableTest, ReleasingEverythingResetsTheRelatedState) {
     find("A");
     find("S$");
-    option_base = 1;
-    dim_used = true;
-    call_depth = 3;
+    option.base = 1;
+    option.dim_used = true;
+    calls.depth = 3;
     alloc_temp_string();
     release_variables(0);
     EXPECT_EQ(variable_count, 0);
-    EXPECT_EQ(option_base, 0);
-    EXPECT_FALSE(dim_used);
-    EXPECT_EQ(call_depth, 0);
-    EXPECT_FALSE(temp_in_use);
+    EXPECT_EQ(option.base, 0);
+    EXPECT_FALSE(option.dim_used);
+    EXPECT_FALSE(temp_in_use) << "the blocks of every level go, whatever level is running";
     EXPECT_EQ(heap_used_bytes(), 0u) << "string storage and temporary blocks are all freed";
     EXPECT_EQ(find("A", LOOKUP_FIND_ONLY), nullptr);
 }
@@ -328,13 +327,13 @@ TEST_F(VariableTableTest, AVariableMayNotTakeTheNameOfASubOrFunction) {
     EXPECT_EQ(error_finding("draw"), "A sub/fun has the same name: DRAW");
     EXPECT_EQ(error_finding("AREA!", LOOKUP_DECLARE), "A sub/fun has the same name: AREA");
     EXPECT_EQ(error_finding("DRAWN"), "(no error)");
-    call_depth = 1;
+    calls.depth = 1;
     EXPECT_EQ(error_finding("AREA", LOOKUP_LOCAL | LOOKUP_DECLARE | LOOKUP_NO_NAME_CHECK), "(no error)");
     EXPECT_EQ(found().level, 1);
 }
 
 TEST_F(VariableTableTest, WholeArrayReferences) {
-    call_depth = 1;
+    calls.depth = 1;
     EXPECT_EQ(find("A()", LOOKUP_LOCAL | LOOKUP_DECLARE | LOOKUP_WHOLE_ARRAY), nullptr);
     EXPECT_EQ(found().bounds[0], -1) << "the bounds come from the argument";
     EXPECT_EQ(found().level, 1);
@@ -349,10 +348,10 @@ TEST_F(VariableTableTest, WholeArrayReferences) {
 }
 
 TEST_F(VariableTableTest, LocalsBeyondTheDepthALevelCanRecordAreRefused) {
-    call_depth = 256;
+    calls.depth = 256;
     EXPECT_EQ(error_finding("X", LOOKUP_LOCAL | LOOKUP_DECLARE), "Not enough memory");
     EXPECT_EQ(find("X", LOOKUP_FIND_ONLY), nullptr) << "it must not turn into a global";
-    call_depth = 255;
+    calls.depth = 255;
     EXPECT_EQ(error_finding("X", LOOKUP_LOCAL | LOOKUP_DECLARE), "(no error)");
 }
 

@@ -25,7 +25,7 @@
 // console, so descriptor 1 points at a scratch file meanwhile.
 template <typename Body>
 std::string error_of(Body&& body) {
-    error_trap_count = 0;
+    error_state.trap_count = 0;
     out_flush();
     std::fflush(stdout);
     FILE* scratch = std::tmpfile();
@@ -57,21 +57,10 @@ class VariableTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prepare_keyword_tables();
-        heap_init();
-        clear_routine_index();
-        current_line = nullptr;
-        error_trap_count = 0;
-        option_explicit = false;
-        option_default_type = TYPE_FLOAT;
-        release_variables(0);
+        reset_run_state();
+        running.line = nullptr;
     }
-    void TearDown() override {
-        release_variables(0);
-        clear_routine_index();
-        heap_init();
-        option_explicit = false;
-        option_default_type = TYPE_FLOAT;
-    }
+    void TearDown() override { reset_run_state(); }
 
     // Writable copies that stay put for the whole test (the look-up may keep
     // pointers into the text while it evaluates).  With `tokenise_` the text
