@@ -93,6 +93,8 @@ void reset_error_state() {
 
 void set_error_trapping(int32_t trap_count) { error_state.trap_count = trap_count; }
 
+void restore_error_state(const ErrorState& saved) { error_state = saved; }
+
 void forget_error() {
     error_state.number = 0;
     error_state.message[0] = 0;

@@ -30,6 +30,8 @@ extern ErrorState error_state;
 void set_error_trapping(int32_t trap_count);
 // ON ERROR without ABORT: the last error is forgotten.
 void forget_error();
+// Puts back a state saved before a quiet attempt (the editor's store).
+void restore_error_state(const ErrorState& saved);
 // A statement ended under ON ERROR SKIP n: one fewer left to skip.
 inline void count_skipped_statement() {
     if (error_state.trap_count > 0) --error_state.trap_count;

@@ -186,10 +186,9 @@ bool next_text_line(void* context, uint8_t* buffer) {
 // trapped one would, and the error state is put back.
 StoreResult text_to_program() {
     TextLines lines{0, -1};
-    int32_t trap = error_trap_count, number = error_number;
-    static char message[MAX_ERROR_MESSAGE + 1];
-    std::memcpy(message, error_message, sizeof message);
-    error_trap_count = -1;
+    static ErrorState saved;
+    saved = error_state;
+    set_error_trapping(-1);
     StoreResult result{true, false, 0};
     try {
         replace_program(ProgramLineSource{next_text_line, &lines});
@@ -198,8 +197,6 @@ StoreResult text_to_program() {
     } catch (const StatementUnwind&) {
         result = StoreResult{false, false, lines.index};
     }
-    error_trap_count = trap;
-    error_number = number;
-    std::memcpy(error_message, message, sizeof message);
+    restore_error_state(saved);
     return result;
 }

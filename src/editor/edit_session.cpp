@@ -137,7 +137,7 @@ bool confirm_leaving(int key) {
 }
 
 void cmd_edit() {
-    if (current_line) signal_error("Invalid in a program");
+    if (running.line) signal_error("Invalid in a program");
     console_refresh_size();
     if (console_last_row < 12 || console_last_column < 75) signal_error("Console window is too small");
     read_zvcolours();

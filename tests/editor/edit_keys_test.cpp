@@ -249,11 +249,11 @@ TEST_F(EditKeysTest, F2SavesAndStartsTheProgram) {
     program_file_name_declined = true;
     EXPECT_EQ(edit(Keys(KEY_END) + "2" + F2), "");
     EXPECT_EQ(listing(), "Print 12");
-    EXPECT_EQ(next_statement, ProgramMemory);
-    next_statement = nullptr;
+    EXPECT_EQ(running.next, ProgramMemory);
+    running.next = nullptr;
     EXPECT_EQ(edit(Keys(23)), "");  // Ctrl-W without a change runs it too
-    EXPECT_EQ(next_statement, ProgramMemory);
-    next_statement = nullptr;
+    EXPECT_EQ(running.next, ProgramMemory);
+    running.next = nullptr;
 }
 
 TEST_F(EditKeysTest, ReturnPositionAfterAnErrorAndAfterASave) {
@@ -279,9 +279,9 @@ TEST_F(EditKeysTest, EditOpensWithTheErrorLineInTheMiddle) {
 
 TEST_F(EditKeysTest, RefusedWhileRunningOrInASmallWindow) {
     uint8_t line[] = {MARK_LINE_START, 0, 0};
-    current_line = line;
+    running.line = line;
     EXPECT_EQ(edit(Keys(ESC)), "Invalid in a program");
-    current_line = nullptr;
+    running.line = nullptr;
     test_screen::install(75, 25);
     EXPECT_EQ(edit(Keys(ESC)), "Console window is too small");
     test_screen::install(80, 12);

@@ -93,13 +93,13 @@ protected:
         prepare_keyword_tables();
         empty_program();
         full_reset();
-        error_trap_count = 0;
+        error_state.trap_count = 0;
         break_requested = 0;
         quit_requested = 0;
         tab_width = 4;
-        option_case = CASE_AS_TABLE;
-        current_line = nullptr;
-        next_statement = nullptr;
+        option.letter_case = CASE_AS_TABLE;
+        running.line = nullptr;
+        running.next = nullptr;
         console_colour_set = false;
         script.clear();
         script_at = 0;
@@ -155,11 +155,11 @@ protected:
         script = keys.codes;
         script_at = 0;
         snapshots.clear();
-        error_message[0] = 0;
+        error_state.message[0] = 0;
         try {
             cmd_edit();
         } catch (const PromptUnwind&) {
-            return error_message[0] ? error_message : "<unwound>";
+            return error_state.message[0] ? error_state.message : "<unwound>";
         }
         return "";
     }
