@@ -14,6 +14,7 @@
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "io/filesystem.h"
 #include "memory/memory.h"
@@ -130,6 +131,7 @@ static void prompt_once() {
     retire_typed_line();
     release_temp();
     release_erased_variables();  // a statement left by an error inside a FUNCTION
+    no_compiled_expression_running();
     set_running_line(nullptr);
     if (console_column > 1) console_put_string("\r\n");
     index_routines(false);

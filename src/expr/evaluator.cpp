@@ -357,21 +357,30 @@ uint8_t* evaluate_text(uint8_t* text, Value* v) {
     return p;
 }
 
+// Ends a recording however its evaluation ends, an error included: no
+// recording is under way where one starts (see evaluate_expression).
+struct RecordingScope {
+    explicit RecordingScope(Recorder* r) { recorder = r; }
+    ~RecordingScope() { recorder = nullptr; }
+};
+
 // The first successful evaluation at a position is kept as its steps.
 uint8_t* evaluate_recording(uint8_t* text, Value* v) {
     Recorder r;
     r.count = r.depth = r.max_depth = 0;
     r.too_big = false;
-    recorder = &r;
-    uint8_t* p = evaluate_text(text, v);
-    recorder = nullptr;
+    uint8_t* p;
+    {
+        RecordingScope scope(&r);
+        p = evaluate_text(text, v);
+    }
     if (!r.too_big && r.depth == 1) remember_expression(text, r.steps, r.count, r.max_depth, p);
     return p;
 }
 
 // Does what the steps recorded did, in their order.
 uint8_t* replay(const CompiledExpression& program, Value* result) {
-    CompiledExpressionUse use;
+    compiled_expression_started();
     Value stack[MAX_EXPRESSION_STACK];
     int top = -1;
     for (const Step *step = program.steps, *last = step + program.count; step < last; ++step) {
@@ -412,14 +421,12 @@ uint8_t* replay(const CompiledExpression& program, Value* result) {
         }
     }
     *result = stack[0];
+    compiled_expression_ended();
     return program.end;
 }
 
-}  // namespace
-
-uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
+uint8_t* evaluate_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
                              bool stop_early) {
-    RecorderAside aside;
     Value v{};
     uint8_t* p;
     if (const CompiledExpression* program = find_compiled_expression(text)) p = replay(*program, &v);
@@ -443,8 +450,7 @@ uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString
     return p;
 }
 
-uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
-    RecorderAside aside;
+uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
     Value v{*f, *i, *s, *type};
     uint8_t* p = skip_spaces(text);
     const KeywordEntry* row = token_row(*p);
@@ -453,6 +459,30 @@ uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString*
     while (op) p = apply_operator(p, &v, &op);
     *f = v.f, *i = v.i, *s = v.s, *type = v.type;
     return p;
+}
+
+}  // namespace
+
+// An evaluation starts with no recording under way.  One that starts inside
+// a recording (a FUNCTION's statements, a subscript) sets it aside for its
+// time; the usual one has nothing to set aside, and so no object whose
+// destructor must run when an error unwinds: in the browser build every call
+// made while such an object lives costs a round trip through JavaScript.
+uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
+                             bool stop_early) {
+    if (recorder) {
+        RecorderAside aside;
+        return evaluate_unrecorded(text, f, i, s, type, stop_early);
+    }
+    return evaluate_unrecorded(text, f, i, s, type, stop_early);
+}
+
+uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
+    if (recorder) {
+        RecorderAside aside;
+        return apply_operators_unrecorded(text, f, i, s, type);
+    }
+    return apply_operators_unrecorded(text, f, i, s, type);
 }
 
 // The fixed slots evaluate_value hands out; valid until the next evaluation.

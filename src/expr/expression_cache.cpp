@@ -54,5 +54,6 @@ void remember_expression(const uint8_t* text, const Step* steps, int count, int 
     e = {text, program_generation, {copy, count, stack_needed, end}};
 }
 
-CompiledExpressionUse::CompiledExpressionUse() { ++programs_running; }
-CompiledExpressionUse::~CompiledExpressionUse() { --programs_running; }
+void compiled_expression_started() { ++programs_running; }
+void compiled_expression_ended() { --programs_running; }
+void no_compiled_expression_running() { programs_running = 0; }

@@ -52,10 +52,13 @@ bool may_compile_expression(const uint8_t* text);
 // drops it).
 void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end);
 
-// Held while a remembered program runs: its steps must stay where they are.
-struct CompiledExpressionUse {
-    CompiledExpressionUse();
-    ~CompiledExpressionUse();
-    CompiledExpressionUse(const CompiledExpressionUse&) = delete;
-    CompiledExpressionUse& operator=(const CompiledExpressionUse&) = delete;
-};
+// Around every run of a remembered program: its steps must stay where they
+// are while it runs.  A run that an error ends never says it ended, so the
+// count is too high until the prompt, which knows that nothing runs and
+// forgets them; the store is then only emptied later than it could be.  (No
+// object with a destructor does the counting: in the browser build every
+// call made while such an object lives costs a round trip through
+// JavaScript.)
+void compiled_expression_started();
+void compiled_expression_ended();
+void no_compiled_expression_running();

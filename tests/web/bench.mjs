@@ -1,0 +1,62 @@
+// Times the benchmark programs (../shared/bench/zorvan/*.bas) in the web page
+// (index.html?run=, which prints and records how long the program ran) and
+// as the native binary, on the same machine, and prints the medians:
+//
+//   node tests/web/bench.mjs [--runs 3] [NAME ...]
+//
+// It needs build-web/site and build/zorvan; it is a measurement, not a test.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as h from './harness.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
+const benches = join(root, '../shared/bench/zorvan');
+const args = process.argv.slice(2);
+let runs = 3;
+if (args[0] === '--runs') {
+  runs = Number(args[1]);
+  args.splice(0, 2);
+}
+const names = args.length ? args : ['fib', 'fileio', 'floatmath', 'gosub', 'loop', 'sort', 'strings'];
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+function native(name) {
+  const work = mkdtempSync(join(tmpdir(), 'zbench-'));
+  const start = process.hrtime.bigint();
+  const out = execFileSync(join(root, 'build/zorvan'), [join(benches, name + '.bas')], { cwd: work, input: '' });
+  const ms = Number(process.hrtime.bigint() - start) / 1e6;
+  rmSync(work, { recursive: true, force: true });
+  return { ms, out: out.toString().trim().split('\n').pop().trim() };
+}
+
+async function inPage(context, url, name) {
+  const page = await context.newPage();
+  await page.goto(url + '?run=extra/' + name + '.bas');
+  await page.waitForFunction(() => window.zorvanRunTime !== undefined, null, { timeout: 300000 });
+  const ms = await page.evaluate(() => window.zorvanRunTime);
+  const lines = (await h.allLines(page)).filter((l) => l.trim());
+  await page.close();
+  return { ms, out: lines[lines.length - 3].trim() };
+}
+
+const { server, url } = await h.serve(join(root, 'build-web/site'), benches);
+const browser = await h.launch(join(root, 'web/node_modules'));
+console.log('program      page   native   page/native');
+for (const name of names) {
+  const expected = readFileSync(join(benches, name + '.out'), 'latin1').trim();
+  const page = [], nat = [];
+  for (let i = 0; i < runs; ++i) {
+    const p = await inPage(browser.context, url, name);
+    const n = native(name);
+    for (const r of [p, n]) if (r.out !== expected) console.log(`${name}: printed "${r.out}", not "${expected}"`);
+    page.push(p.ms);
+    nat.push(n.ms);
+  }
+  const p = median(page), n = median(nat);
+  console.log(`${name.padEnd(10)} ${(p / 1000).toFixed(3)}s  ${(n / 1000).toFixed(3)}s   ${(p / n).toFixed(2)}`);
+}
+await browser.close();
+server.close();
