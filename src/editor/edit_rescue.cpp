@@ -15,7 +15,7 @@ namespace {
 
 constexpr char RESCUE_SUFFIX[] = ".rescue";
 constexpr char UNNAMED_RESCUE[] = "ZVRESCUE.bas";
-char rescue_name[MAX_FILE_NAME + sizeof RESCUE_SUFFIX];
+char rescue_name[MAX_FILE_PATH + sizeof RESCUE_SUFFIX];
 
 void say(const char* s) {
     ssize_t ignored = write(STDERR_FILENO, s, std::strlen(s));
@@ -57,8 +57,10 @@ bool write_rescue_file() {
 }
 
 void arm_rescue() {
-    if (ProgramFileName[0]) {
-        std::strcpy(rescue_name, ProgramFileName);
+    // Beside the program's file, by its full path when it has one.
+    const char* program = ProgramFilePath[0] ? ProgramFilePath : ProgramFileName;
+    if (program[0]) {
+        std::strcpy(rescue_name, program);
         std::strcat(rescue_name, RESCUE_SUFFIX);
     } else {
         std::strcpy(rescue_name, UNNAMED_RESCUE);

@@ -1,5 +1,6 @@
 // EDIT: entering the editor, the questions on the way out, saving and
 // running, and putting the terminal back however the editor is left.
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
@@ -26,7 +27,7 @@ struct PendingWrite {
     bool wanted;
     bool new_name;
     bool decline;  // an empty reply: the name is declined once the text is stored
-    char name[MAX_FILE_NAME];
+    char name[MAX_FILE_PATH];
 } pending;
 
 void enter_screen() {
@@ -75,7 +76,9 @@ int return_column() {
 bool choose_file_name() {
     pending.new_name = pending.decline = false;
     if (ProgramFileName[0]) {
-        std::memcpy(pending.name, ProgramFileName, sizeof pending.name);
+        // By its full path: a CHDIR since the load does not move the file.
+        const char* file = ProgramFilePath[0] ? ProgramFilePath : ProgramFileName;
+        std::snprintf(pending.name, sizeof pending.name, "%s", file);
         pending.wanted = true;
         return true;
     }
@@ -87,7 +90,7 @@ bool choose_file_name() {
         return true;
     }
     std::memcpy(pending.name, reply, std::strlen(reply) + 1);
-    add_default_extension(pending.name, sizeof pending.name);
+    add_default_extension(pending.name, MAX_FILE_NAME);
     pending.wanted = true;
     pending.new_name = true;
     return true;
@@ -118,7 +121,7 @@ void write_pending_file() {
     pending.wanted = false;
     write_program_file(pending.name, false);
     if (pending.new_name) {
-        std::memcpy(ProgramFileName, pending.name, sizeof ProgramFileName);
+        remember_program_file(pending.name);
         program_file_name_declined = false;
         show_program_title();
     }

@@ -242,6 +242,16 @@ TEST_F(EditKeysTest, CtrlCIsEscAndABreakToo) {
     EXPECT_EQ(edit(Keys("x") + 3 + 3 + SNAP + 3 + "y" + ENTER), "");
     EXPECT_EQ(snap(0).row(0), "xa=1");
     EXPECT_EQ(listing(), "a=1");
+    // A break while a key is awaited (Ctrl-\\, or Ctrl-C typed while the
+    // screen was drawn) asks too, in mark mode and at the question as well.
+    const int F4 = KEY_F1 + 3;
+    EXPECT_EQ(edit(Keys("x") + BREAK + SNAP + BREAK + F4 + BREAK + SNAP + BREAK + SNAP + ESC + ESC + "y" + ENTER), "");
+    EXPECT_EQ(snap(0).row(23), "Exit and discard all changes (Y/N):");
+    EXPECT_EQ(snap(1).row(23).substr(0, 5), "ESC:E");
+    EXPECT_EQ(snap(1).row(0), "xa=1");
+    EXPECT_EQ(snap(2).row(23), "Exit and discard all changes (Y/N):");
+    EXPECT_EQ(break_requested, 0);
+    EXPECT_EQ(listing(), "a=1");
 }
 
 TEST_F(EditKeysTest, F2SavesAndStartsTheProgram) {

@@ -1,6 +1,9 @@
 // Leaving the editor: the file-name question and its declined answer, saving
 // to the program's file, the limits that keep the text and the program
 // intact, the recovery file, and the speed of a long program.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "editor/editor_test_support.h"
@@ -22,6 +25,22 @@ TEST_F(EditSessionTest, F1WritesTheProgramsFileWithCrLfBetweenLines) {
     EXPECT_EQ(edit(Keys(KEY_DOWN) + KEY_END + "0" + F1), "");
     EXPECT_EQ(read_file(path("p.bas")), "a=1\r\nb=20");
     EXPECT_EQ(listing(), "a=1\nb=20");
+}
+
+TEST_F(EditSessionTest, F1AfterAChangeOfDirectoryWritesTheLoadedFile) {
+    program("a=1");
+    std::ofstream(path("p.bas")) << "a=1";
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    remember_program_file("p.bas");
+    ASSERT_EQ(mkdir("elsewhere", 0700), 0);
+    ASSERT_EQ(chdir("elsewhere"), 0);
+    std::string result = edit(Keys("b=2:") + F1);
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(read_file(path("p.bas")), "b=2:a=1");
+    EXPECT_EQ(read_file(path("elsewhere/p.bas")), "");
 }
 
 TEST_F(EditSessionTest, F1WithoutChangesWritesNothing) {

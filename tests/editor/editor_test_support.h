@@ -32,7 +32,8 @@ namespace editor_test {
 
 using test_screen::Screen;
 
-constexpr int SNAP = -100;  // in a key script: take a snapshot here
+constexpr int SNAP = -100;   // in a key script: take a snapshot here
+constexpr int BREAK = -101;  // a break (Ctrl-\\) arriving while a key is awaited
 
 inline std::vector<int> script;
 inline size_t script_at;
@@ -55,6 +56,11 @@ inline KeyEvent scripted_read(bool) {
     while (script_at < script.size() && script[script_at] == SNAP) {
         snapshots.push_back(std::make_shared<Screen>(test_screen::screen));
         ++script_at;
+    }
+    if (script_at < script.size() && script[script_at] == BREAK) {
+        ++script_at;
+        break_requested = 1;
+        return KeyEvent{KEY_NONE, 0};
     }
     if (script_at < script.size()) return event_of(script[script_at++]);
     return KeyEvent{KEY_END_OF_INPUT, 0};
