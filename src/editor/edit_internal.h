@@ -66,6 +66,7 @@ struct EditorState {
     bool active;      // between entering and leaving
     bool mark_mode;
     int leave_key;    // Esc, F1 or F2 once the loop is to end; 0 while it runs
+    bool window_changed;  // a new size came while a prompt or mark mode read keys
 };
 extern EditorState ed;
 

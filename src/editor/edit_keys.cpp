@@ -297,6 +297,7 @@ void lay_out_again() {
     draw_key_help();
     place_cursor(ed.cursor);
     ed.message_shown = false;
+    ed.window_changed = false;
 }
 
 }  // namespace
@@ -338,6 +339,7 @@ void handle_key(int key) {
 
 void run_key_loop() {
     while (!ed.leave_key) {
+        if (ed.window_changed) lay_out_again();
         draw_indicator();
         int key = console_read_edit_key();
         if (key == KEY_WINDOW_SIZE) {

@@ -159,6 +159,7 @@ void mark_mode() {
     for (bool done = false; !done;) {
         draw_indicator();
         int key = console_read_edit_key();
+        if (key == KEY_WINDOW_SIZE) ed.window_changed = true;  // laid out again after mark mode
         if (ed.message_shown) {
             draw_key_help();
             ed.message_shown = false;

@@ -138,9 +138,14 @@ bool edit_prompt(const char* question, char* reply, int* first_key) {
     console_set_cursor(static_cast<int>(std::strlen(question)), status_row());
     bool answered = true;
     if (first_key) *first_key = 0;
-    for (bool first = true;; first = false) {
+    for (bool first = true;;) {
         int key = console_read_edit_key();
+        if (key == KEY_WINDOW_SIZE) {
+            ed.window_changed = true;  // laid out again after the question
+            continue;
+        }
         if (first && first_key) *first_key = key;
+        first = false;
         if (key == KEY_ENTER || key == CTRL_J || key == KEY_F3) break;
         if (key == KEY_ESC || key == CTRL_C) {
             answered = false;
