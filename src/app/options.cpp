@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "core/version.h"
 
 #ifndef ZORVAN_DOC_DIR
 #define ZORVAN_DOC_DIR "/usr/local/share/doc/zorvan"
 #endif
 
-const char* const VERSION_LINE = "DOS Zorvan Ver 5.05.02 Beta 3";
+const char* const VERSION_LINE = "DOS Zorvan Ver " ZORVAN_VERSION;
 
 namespace {
 

@@ -539,16 +539,22 @@ int32_t float_to_int32(double x) {
     return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
-uint8_t* find_closing_bracket(uint8_t* p) {
+uint8_t* matching_bracket(uint8_t* p) {
     int depth = 0;
     bool in_quotes = false;
-    for (;; ++p) {
+    for (; *p; ++p) {
         uint8_t c = *p;
-        if (c == 0) signal_error("Expected closing bracket");
         if (c == '"') in_quotes = !in_quotes;
         else if (!in_quotes && c == ')') --depth;
         else if (!in_quotes && (c == '(' || is_function_token(c))) ++depth;
         if (depth == 0) return p;
     }
+    return nullptr;
+}
+
+uint8_t* find_closing_bracket(uint8_t* p) {
+    uint8_t* close = matching_bracket(p);
+    if (!close) signal_error("Expected closing bracket");
+    return close;
 }
 

@@ -2,6 +2,7 @@
 // handlers, the evaluator's entry points, argument splitting and the
 // conversion of numbers to and from text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
 #include "core/tokens.h"    // TOKEN_BUFFER_SIZE
@@ -70,7 +71,12 @@ char* get_zstring(uint8_t* text);  // in a fresh temporary block
 int64_t float_to_integer(double x);
 int32_t float_to_int32(double x);
 
-// p is at '(' or a function token; returns the matching ')'.
+// The one bracket matcher.  p is at '(' or a function token (whose name
+// ends in its bracket); quoted text is skipped and every function token opens
+// a bracket of its own.  matching_bracket returns the matching ')', or null
+// when the text ends first; find_closing_bracket raises "Expected closing
+// bracket" then.
+uint8_t* matching_bracket(uint8_t* p);
 uint8_t* find_closing_bracket(uint8_t* p);
 
 // Counted-string helpers.
@@ -130,6 +136,27 @@ void format_float(char* out, double x, int width, int decimals, char fill);
 // the longer of the decimal integer and the decimal float prefix wins (the
 // integer on a tie).  Returns TYPE_INTEGER (value in *i) or TYPE_FLOAT (*f).
 uint8_t text_to_number(const char* text, double* f, int64_t* i);
+
+// The result setters of every function handler.  A string result is a
+// fresh temporary block; more than 255 bytes is "String too long", except
+// that return_text_upto keeps the first `max` bytes.
+inline void return_integer(int64_t n) {
+    regs.result_integer = n;
+    regs.result_type = TYPE_INTEGER;
+}
+inline void return_float(double x) {
+    regs.result_float = x;
+    regs.result_type = TYPE_FLOAT;
+}
+inline void return_string(CountedString* s) {
+    regs.result_string = s;
+    regs.result_type = TYPE_STRING;
+}
+// A result string of `length` bytes for the caller to fill in.
+uint8_t* new_result_string(int length);
+void return_chars(const uint8_t* chars, int length);
+void return_text(const char* text);
+void return_text_upto(const char* text, size_t max);
 
 // Handlers: the number conversions and the operators (operands and result in
 // regs).

@@ -17,16 +17,6 @@ constexpr int TEXT_BUFFER_SIZE = 512;
 // An argument that is not there: reading it raises the evaluator's "Syntax".
 uint8_t missing_argument[1] = {0};
 
-// The formatted text becomes the function's result in a fresh temporary block.
-void return_text(const char* text) {
-    size_t length = std::strlen(text);
-    if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
-    uint8_t* s = alloc_temp_string();
-    s[0] = static_cast<uint8_t>(length);
-    std::memcpy(s + 1, text, length);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
-}
 
 // Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
 void based_text(int base) {

@@ -43,11 +43,6 @@ bool names_a_port(const char* name) {
            FOLD_TABLE[static_cast<uint8_t>(name[2])] == FOLD_TABLE[uint8_t{'M'}];
 }
 
-void return_integer(int64_t value) {
-    regs.result_integer = value;
-    regs.result_type = TYPE_INTEGER;
-}
-
 // LOC( and LOF( take a single number without splitting.
 FileSlot& function_slot() { return numbered_slot(file_number_of(regs.func_args)); }
 
@@ -118,6 +113,5 @@ void fn_input_s() {
     int n = file_number_of(args.entry[2]);
     uint8_t* s = alloc_temp_string();
     s[0] = static_cast<uint8_t>(file_read_bytes(n, s + 1, static_cast<int>(wanted)));
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
+    return_string(s);
 }

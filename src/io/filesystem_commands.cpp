@@ -223,6 +223,5 @@ void fn_cwd_s() {
     if (!getcwd(reinterpret_cast<char*>(s), 256) && errno == 0) errno = ERANGE;
     check_io_error();
     to_counted_string(s);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
+    return_string(s);
 }

@@ -26,15 +26,6 @@ constexpr int MAX_LIST_ENTRIES = 99;
 // -2^63 <= x < 2^63; a NaN fails as well.
 bool fits_integer(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
 
-void return_float(double x) {
-    regs.result_float = x;
-    regs.result_type = TYPE_FLOAT;
-}
-
-void return_integer(int64_t n) {
-    regs.result_integer = n;
-    regs.result_type = TYPE_INTEGER;
-}
 
 double float_argument() { return get_float(regs.func_args); }
 

@@ -8,13 +8,14 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
+#include "core/version.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
 
 namespace {
 
 // ZV.Ver is read from the same text the banner shows.
-constexpr const char* VERSION_TEXT = "5.05.02 Beta 3";
+constexpr const char* VERSION_TEXT = ZORVAN_VERSION;
 
 // Eval puts "r=" in front of its text, and the whole must fit InputBuffer.
 constexpr char EVAL_PREFIX[] = "r=";
@@ -24,37 +25,18 @@ constexpr int EVAL_TEXT_MAX = MAX_LINE_LENGTH - EVAL_PREFIX_LENGTH;
 // Splits the argument text at commas; more than `max_entries` is "Syntax".
 void split_at_commas(ArgumentList* list, int max_entries) { split_function_arguments(*list, max_entries); }
 
-// A fresh result string of `length` bytes; the caller fills them in.
-uint8_t* new_result(int length) {
-    if (length > MAX_STRING_LENGTH) signal_error("String too long");
-    uint8_t* s = alloc_temp_string();
-    s[0] = static_cast<uint8_t>(length);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
-    return s;
-}
-
-void return_chars(const uint8_t* chars, int length) {
-    uint8_t* s = new_result(length);
-    std::memcpy(s + 1, chars, static_cast<size_t>(length));
-}
-
-void return_empty() { new_result(0); }
+void return_empty() { new_result_string(0); }
 
 void return_repeated(uint8_t c, int count) {
-    uint8_t* s = new_result(count);
+    uint8_t* s = new_result_string(count);
     std::memset(s + 1, c, static_cast<size_t>(count));
 }
 
-void return_integer(int64_t n) {
-    regs.result_integer = n;
-    regs.result_type = TYPE_INTEGER;
-}
 
 // Only the ASCII letters change; bytes of 0x80 and above stay.
 void return_case_mapped(char from_first, char from_last, int shift) {
     const CountedString* source = get_string(regs.func_args);
-    uint8_t* s = new_result(source[0]);
+    uint8_t* s = new_result_string(source[0]);
     for (int k = 1; k <= source[0]; k++) {
         uint8_t c = source[k];
         s[k] = (c >= from_first && c <= from_last) ? static_cast<uint8_t>(c + shift) : c;
@@ -191,7 +173,7 @@ void fn_tab() {
     if (column >= current) return return_repeated(' ', column - current);
     // Back to a new line: CR, LF, then up to the column.  From far right of
     // column 255 the full text would be 256 characters, which no string holds.
-    uint8_t* s = new_result(2 + column - 1);
+    uint8_t* s = new_result_string(2 + column - 1);
     s[1] = '\r';
     s[2] = '\n';
     std::memset(s + 3, ' ', static_cast<size_t>(column - 1));

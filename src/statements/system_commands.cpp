@@ -49,26 +49,13 @@ static const char* arguments_of_command_line() {
     return p;
 }
 
-static void return_text(const char* text, size_t max) {
-    uint8_t* s = alloc_temp_string();
-    size_t n = std::strlen(text);
-    if (n > max) n = max;
-    s[0] = static_cast<uint8_t>(n);
-    std::memcpy(s + 1, text, n);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
-}
 
-void fn_zv_cmdline_s() { return_text(arguments_of_command_line(), 254); }
-void fn_zv_device_s() { return_text("DOS", 3); }
+void fn_zv_cmdline_s() { return_text_upto(arguments_of_command_line(), 254); }
+void fn_zv_device_s() { return_text_upto("DOS", 3); }
 
-static void return_integer(int64_t value) {
-    regs.result_integer = value;
-    regs.result_type = TYPE_INTEGER;
-}
 
 void fn_zv_errno() { return_integer(error_state.number); }
-void fn_zv_errmsg_s() { return_text(error_state.message, MAX_ERROR_MESSAGE); }
+void fn_zv_errmsg_s() { return_text_upto(error_state.message, MAX_ERROR_MESSAGE); }
 
 // The window may have been resized since the last prompt.
 void fn_zv_hres() {

@@ -61,13 +61,6 @@ static bool local_time(std::time_t when, std::tm* parts) {
     return localtime_r(&when, parts) != nullptr;
 }
 
-static void return_text(const char* text) {
-    uint8_t* s = alloc_temp_string();
-    std::snprintf(reinterpret_cast<char*>(s), 256, "%s", text);
-    to_counted_string(s);
-    regs.result_string = s;
-    regs.result_type = TYPE_STRING;
-}
 
 // The year is worked out in 64 bits: tm_year + 1900 leaves int near the end
 // of the C library's range.  A reading that cannot be converted gives zeros.

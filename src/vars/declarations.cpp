@@ -135,7 +135,7 @@ size_t element_count(const VariableEntry& e) {
 // fastest); it must run out exactly at the last element.
 void initialise_array(uint8_t* text, int index) {
     const VariableEntry& e = VariableTable[index];
-    const size_t element_size = (e.type & TYPE_STRING) ? e.max_length + 1u : 8u;
+    const size_t size = element_size(e);
     uint8_t* storage = e.value.storage;
     if (*text != '(') {
         store_value(text, e, storage, true);
@@ -155,7 +155,7 @@ void initialise_array(uint8_t* text, int index) {
     for (size_t n = 0; n < elements; ++n) {
         if (static_cast<int>(n) >= values) signal_error("Not enough initialising values");
         uint8_t* value = static_cast<int>(2 * n) < count ? entry[2 * n] : empty;
-        store_value(value, VariableTable[index], storage + n * element_size, false);
+        store_value(value, VariableTable[index], storage + n * size, false);
     }
     if (static_cast<size_t>(values) > elements || *skip_spaces(close + 1) != 0)
         signal_error("Too many initialising values");

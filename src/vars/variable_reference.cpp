@@ -4,23 +4,13 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
-#include "vars/name_scan.h"
+#include "expr/expr.h"
 #include "vars/vars.h"
 
-uint8_t* find_list_end(uint8_t* open) {
-    int depth = 0;
-    bool quoted = false;
-    for (uint8_t* p = open; *p; ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            const KeywordEntry* row = token_row(*p);
-            if (*p == '(' || (row && (row->type & KIND_FUNCTION))) ++depth;
-            else if (*p == ')') --depth;
-        }
-        if (depth == 0) return p + 1;
-    }
-    return nullptr;
+// Just after the bracket list at `open`, or null when the text ends first.
+static uint8_t* after_list(uint8_t* open) {
+    uint8_t* close = matching_bracket(open);
+    return close ? close + 1 : nullptr;
 }
 
 uint8_t* skip_variable_reference(uint8_t* text) {
@@ -33,7 +23,7 @@ uint8_t* skip_variable_reference(uint8_t* text) {
     if (*bracket != '(') return p;
     // The name, suffix, spaces and the bracket itself share the same limit.
     if (bracket + 1 - start > MAX_NAME_LENGTH) signal_error("Variable name too long");
-    uint8_t* end = find_list_end(bracket);
+    uint8_t* end = after_list(bracket);
     if (!end) signal_error("Expected closing bracket");
     return end;
 }

@@ -73,7 +73,6 @@ size_t element_count(const VariableEntry& e) {
     return n;
 }
 
-size_t element_size(const VariableEntry& e) { return (e.type & TYPE_STRING) ? e.max_length + 1u : 8u; }
 
 // The bytes that others may hold on to: the whole block a string or an array
 // owns (whatever OPTION BASE says by now), or the value field of a number.

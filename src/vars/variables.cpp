@@ -13,7 +13,6 @@
 #include "core/tokens.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
-#include "vars/name_scan.h"
 #include "vars/variable_index.h"
 #include "vars/vars.h"
 
@@ -86,7 +85,8 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
 // Splits and evaluates the bracketed subscripts at `open`.  Kept apart so the
 // scalar path does not carry the split buffers.
 [[gnu::noinline]] void read_subscripts(uint8_t* open, Reference& ref) {
-    uint8_t* end = find_list_end(open);
+    uint8_t* close = matching_bracket(open);
+    uint8_t* end = close ? close + 1 : nullptr;
     // A copy of the text plus one terminator per entry; a tokenised line is
     // never longer than the token buffer.
     uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_SUBSCRIPT_ENTRIES + 8];
@@ -200,7 +200,7 @@ void* existing_variable(int index, const Reference& ref, unsigned options) {
         if (s < option.base || s > e.bounds[k]) signal_error("Index out of bounds");
         element = element * (e.bounds[k] - option.base + 1) + (s - option.base);
     }
-    size_t size = (e.type & TYPE_STRING) ? e.max_length + 1u : 8u;
+    size_t size = element_size(e);
     return e.value.storage + element * size;
 }
 
@@ -228,8 +228,8 @@ int take_slot() {
 
 // Bytes of storage for a string or an array; saturates so that absurd bounds
 // end in "Not enough memory" instead of a wrapped size.
-size_t storage_size(const int16_t* bounds, int count, size_t element_size) {
-    size_t total = element_size;
+size_t storage_size(const int16_t* bounds, int count, size_t each) {
+    size_t total = each;
     for (int k = 0; k < count; ++k) {
         total *= static_cast<size_t>(bounds[k] - option.base + 1);
         if (total > HEAP_SIZE) return HEAP_SIZE + 1;
@@ -275,7 +275,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     int index = take_slot();
     uint8_t* storage = nullptr;
     if (owns_storage)
-        storage = heap_alloc(storage_size(bounds, ref.count, (type & TYPE_STRING) ? max_length + 1u : 8u));
+        storage = heap_alloc(storage_size(bounds, ref.count, element_size_for(type, max_length)));
 
     VariableEntry& e = VariableTable[index];
     std::memset(&e, 0, sizeof e);

@@ -94,6 +94,11 @@ void release_erased_variables();
 extern uint32_t current_body;
 uint32_t next_body_number();
 
+// The one element-size formula: a string element is its length byte and
+// max_length characters, a number 8 bytes.
+inline size_t element_size_for(uint8_t type, int max_length) { return (type & TYPE_STRING) ? max_length + 1u : 8u; }
+inline size_t element_size(const VariableEntry& e) { return element_size_for(e.type, e.max_length); }
+
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.
 uint8_t* read_variable(uint8_t* text, Value* v);
