@@ -8,6 +8,7 @@
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Splitter {
     void start_entry(uint8_t* source) {
         if (count >= max_entries) signal_error("Syntax");
         if (sources) sources[count] = source;
+        note_copied_text(out, source);
         entries[count++] = out;
     }
     // Ends the open argument: trailing spaces are not part of it.

@@ -429,9 +429,21 @@ uint8_t* evaluate_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString
                              bool stop_early) {
     Value v{};
     uint8_t* p;
-    if (const CompiledExpression* program = find_compiled_expression(text)) p = replay(*program, &v);
-    else if (may_compile_expression(text)) p = evaluate_recording(text, &v);
-    else p = evaluate_text(text, &v);
+    uint8_t* stored = may_compile_expression(text) ? text : stored_text_of(text);
+    if (stored) {
+        const CompiledExpression* program = find_compiled_expression(stored);
+        p = program ? replay(*program, &v) : evaluate_recording(stored, &v);
+        // Past the copy's end the stored text has only spaces before the
+        // byte that stopped the evaluation: the copy ends there instead.
+        if (stored != text) {
+            p = text + (p - stored);
+            uint8_t* copy_end = text;
+            while (*copy_end && copy_end < p) ++copy_end;
+            p = copy_end;
+        }
+    } else {
+        p = evaluate_text(text, &v);
+    }
 
     uint8_t wanted = *type;
     if ((wanted & NUMERIC_TYPES) && v.type == TYPE_STRING) signal_error("Expected a number");

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "core/keywords.h"
 #include "core/program.h"
+#include "core/tokens.h"
 
 namespace {
 
@@ -28,16 +30,49 @@ Entry& entry_for(const uint8_t* text) {
     return table[(key ^ (key >> 12)) & (TABLE_SIZE - 1)];
 }
 
+struct Copy {
+    const uint8_t* copy;
+    uint8_t* source;
+};
+constexpr unsigned COPIES = 256;  // a power of two
+Copy copies[COPIES];
+
+Copy& copy_entry(const uint8_t* copy) {
+    const auto key = reinterpret_cast<uintptr_t>(copy);
+    return copies[(key ^ (key >> 8)) & (COPIES - 1)];
+}
+
+bool in_program(const uint8_t* text) { return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE; }
+
+// Bytes at which the evaluator stops whatever it was reading: neither an
+// operator nor a bracket nor anything a name or a number could go on with.
+bool ends_an_operand(uint8_t b) {
+    if (b == 0 || b == ',' || b == ')' || b == '\'' || b == ';') return true;
+    const KeywordEntry* row = token_row(b);
+    return row && !(row->type & (KIND_OPERATOR | KIND_FUNCTION | KIND_NOARG_FUNCTION));
+}
+
 }  // namespace
+
+void note_copied_text(const uint8_t* copy, uint8_t* source) {
+    if (in_program(source)) copy_entry(copy) = {copy, source};
+}
+
+uint8_t* stored_text_of(const uint8_t* copy) {
+    const Copy& c = copy_entry(copy);
+    if (c.copy != copy) return nullptr;
+    size_t n = 0;
+    while (copy[n] && copy[n] == c.source[n]) ++n;
+    if (copy[n] != 0 || !ends_an_operand(*skip_spaces(c.source + n))) return nullptr;
+    return c.source;
+}
 
 const CompiledExpression* find_compiled_expression(const uint8_t* text) {
     const Entry& e = entry_for(text);
     return e.text == text && e.generation == program_generation ? &e.program : nullptr;
 }
 
-bool may_compile_expression(const uint8_t* text) {
-    return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE;
-}
+bool may_compile_expression(const uint8_t* text) { return in_program(text); }
 
 void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end) {
     if (arena_used + count > ARENA_STEPS) {

@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "memory/memory.h"
 #include "vars/variable_index.h"
 #include "vars/vars.h"
@@ -345,7 +346,15 @@ void* site_value(const ScalarSite& site) {
 
 uint8_t* reference_end(uint8_t* text, const Reference& ref);
 
-void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref) {
+// The position a plain scalar look-up of `text` is remembered by: the text
+// itself when it is stored, the stored text a command's copy came from, or
+// null when the look-up is not plain.
+const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) {
+    if ((options & ~LOOKUP_MUST_EXIST) != 0 || explicit_type != 0) return nullptr;
+    return in_program(text) ? text : stored_text_of(text);
+}
+
+void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key) {
     read_reference(text, options, explicit_type, ref);
     SearchResult search = search_table(ref);
     if (options & LOOKUP_LOCAL) {
@@ -359,9 +368,9 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
     }
     int index = search.match >= 0 ? search.match : search.global;
     void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
-    if (!ref.brackets && options == 0 && explicit_type == 0 && in_program(text))
-        site_of(text) = {text, program_generation, variable_generation, calls.depth,
-                         found_variable, ref.suffix, reference_end(text, ref)};
+    if (key && !ref.brackets)
+        site_of(key) = {key, program_generation, variable_generation, calls.depth,
+                        found_variable, ref.suffix, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text)};
     return value;
 }
 
@@ -382,21 +391,23 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref) {
 }  // namespace
 
 void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
-    if (options == 0 && explicit_type == 0)
-        if (const ScalarSite* site = current_site(text)) return site_value(*site);
+    const uint8_t* key = site_key(text, options, explicit_type);
+    if (key)
+        if (const ScalarSite* site = current_site(key)) return site_value(*site);
     Reference ref;
-    return locate(text, options, explicit_type, ref);
+    return locate(text, options, explicit_type, ref, key);
 }
 
 uint8_t* read_variable(uint8_t* text, Value* v) {
     uint8_t* value;
     uint8_t* end;
-    if (const ScalarSite* site = current_site(text)) {
+    const uint8_t* key = in_program(text) ? text : nullptr;
+    if (const ScalarSite* site = key ? current_site(key) : nullptr) {
         value = static_cast<uint8_t*>(site_value(*site));
         end = site->end;
     } else {
         Reference ref;
-        value = static_cast<uint8_t*>(locate(text, 0, 0, ref));
+        value = static_cast<uint8_t*>(locate(text, 0, 0, ref, key));
         end = reference_end(text, ref);
     }
     v->type = VariableTable[found_variable].type & TYPE_BITS;
