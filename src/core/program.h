@@ -25,6 +25,9 @@
 
 constexpr size_t PROGRAM_MEMORY_SIZE = 524288;
 extern uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
+// True for a position in program memory: stored text, which stays where it
+// is until the program changes (unlike a typed line's buffer).
+inline bool in_program_memory(const uint8_t* p) { return p >= ProgramMemory && p < ProgramMemory + PROGRAM_MEMORY_SIZE; }
 
 // Where replace_program takes its lines from: `next` fills `buffer`
 // (MAX_PROGRAM_FILE_LINE + 1 bytes) with one zero-terminated line of source

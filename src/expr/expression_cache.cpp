@@ -42,7 +42,6 @@ Copy& copy_entry(const uint8_t* copy) {
     return copies[(key ^ (key >> 8)) & (COPIES - 1)];
 }
 
-bool in_program(const uint8_t* text) { return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE; }
 
 // Bytes at which the evaluator stops whatever it was reading: neither an
 // operator nor a bracket nor anything a name or a number could go on with.
@@ -55,7 +54,7 @@ bool ends_an_operand(uint8_t b) {
 }  // namespace
 
 void note_copied_text(const uint8_t* copy, uint8_t* source) {
-    if (in_program(source)) copy_entry(copy) = {copy, source};
+    if (in_program_memory(source)) copy_entry(copy) = {copy, source};
 }
 
 uint8_t* stored_text_of(const uint8_t* copy) {
@@ -72,7 +71,7 @@ const CompiledExpression* find_compiled_expression(const uint8_t* text) {
     return e.text == text && e.generation == program_generation ? &e.program : nullptr;
 }
 
-bool may_compile_expression(const uint8_t* text) { return in_program(text); }
+bool may_compile_expression(const uint8_t* text) { return in_program_memory(text); }
 
 void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end) {
     if (arena_used + count > ARENA_STEPS) {

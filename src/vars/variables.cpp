@@ -324,7 +324,6 @@ ScalarSite& site_of(const uint8_t* text) {
     return scalar_sites[(key ^ (key >> 10)) & (SCALAR_SITES - 1)];
 }
 
-bool in_program(const uint8_t* text) { return text >= ProgramMemory && text < ProgramMemory + PROGRAM_MEMORY_SIZE; }
 
 // The site remembered for `text`, or null when it is out of date.
 const ScalarSite* current_site(const uint8_t* text) {
@@ -351,7 +350,7 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref);
 // null when the look-up is not plain.
 const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) {
     if ((options & ~LOOKUP_MUST_EXIST) != 0 || explicit_type != 0) return nullptr;
-    return in_program(text) ? text : stored_text_of(text);
+    return in_program_memory(text) ? text : stored_text_of(text);
 }
 
 void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key) {
@@ -401,7 +400,7 @@ void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
 uint8_t* read_variable(uint8_t* text, Value* v) {
     uint8_t* value;
     uint8_t* end;
-    const uint8_t* key = in_program(text) ? text : nullptr;
+    const uint8_t* key = in_program_memory(text) ? text : nullptr;
     if (const ScalarSite* site = key ? current_site(key) : nullptr) {
         value = static_cast<uint8_t*>(site_value(*site));
         end = site->end;
