@@ -71,8 +71,9 @@ void cmd_for() {
         signal_error("FOR with misplaced = or TO");
     if (count == 7 && entry[5][0] != codes.step) signal_error("Syntax");
 
-    void* variable = locate_variable(entry[0], 0, 0);
-    const int index = found_variable;
+    const FoundVariable found = locate_variable(entry[0], 0, 0);
+    void* variable = found.value;
+    const int index = found.entry;
     const uint8_t found_type = VariableTable[index].type;
     if (found_type & VAR_CONSTANT) signal_error("Cannot change a constant");
     uint8_t type = found_type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING);
@@ -110,8 +111,9 @@ void cmd_for() {
     if (VariableTable[index].name[0] == 0 && !std::strchr(reinterpret_cast<char*>(entry[0]), '(')) {
         uint8_t value[8];
         std::memcpy(value, variable, sizeof value);
-        variable = locate_variable(entry[0], 0, 0);
-        if ((VariableTable[found_variable].type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING | VAR_CONSTANT)) != type)
+        const FoundVariable again = locate_variable(entry[0], 0, 0);
+        variable = again.value;
+        if ((VariableTable[again.entry].type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING | VAR_CONSTANT)) != type)
             signal_error("Invalid variable");
         std::memcpy(variable, value, sizeof value);
         r.variable = variable;
@@ -139,7 +141,7 @@ void cmd_next() {
             if (!is_delimiter(entry[i], ',')) signal_error("Syntax");
             continue;
         }
-        listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0);
+        listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0).value;
     }
     uint8_t* self = running.arguments - 1;
     while (*self == ' ') --self;  // back to this NEXT's command code

@@ -86,12 +86,13 @@ void take_argument(Argument& a, uint8_t* text) {
     if (*a.text == 0) return;
     a.present = true;
     if (is_variable_reference(a.text)) {
-        void* storage = locate_variable(a.text, LOOKUP_WHOLE_ARRAY, 0);
-        const VariableEntry& v = VariableTable[found_variable];
+        const FoundVariable found = locate_variable(a.text, LOOKUP_WHOLE_ARRAY, 0);
+        void* storage = found.value;
+        const VariableEntry& v = VariableTable[found.entry];
         if (!(v.type & VAR_CONSTANT)) {
             a.by_reference = true;
             a.whole_array = names_whole_array(a.text);
-            a.variable = found_variable;
+            a.variable = found.entry;
             a.storage = storage;
             a.type = v.type & VALUE_TYPES;
             return;
@@ -149,8 +150,9 @@ void bind_parameter(uint8_t* text, Argument* a) {
     bool array = *bracket == '(';
     if (array && *skip_spaces(bracket + 1) != ')') signal_error("Argument list");
 
-    void* storage = locate_variable(text, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_WHOLE_ARRAY, explicit_type);
-    VariableEntry& p = VariableTable[found_variable];
+    const FoundVariable found = locate_variable(text, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_WHOLE_ARRAY, explicit_type);
+    void* storage = found.value;
+    VariableEntry& p = VariableTable[found.entry];
     if (!a || !a->present) {
         if (array) signal_error("Expected an array");
         return;
@@ -302,8 +304,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     if (len > sizeof result_name - 1) len = sizeof result_name - 1;
     std::memcpy(result_name, d.name, len);
     result_name[len] = 0;
-    locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type);
-    int result = found_variable;
+    const int result = locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type).entry;
     VariableEntry& r = VariableTable[result];
     if ((r.type & VALUE_TYPES) == TYPE_STRING) {
         heap_free(r.value.storage);

@@ -33,9 +33,10 @@ void write_prompt_literal(const uint8_t* literal) {
 }
 
 void assign_field(uint8_t* reference, const uint8_t* chars, int length) {
-    void* target = locate_variable(reference, 0, 0);
-    refuse_constant();
-    const VariableEntry& entry = VariableTable[found_variable];
+    const FoundVariable found = locate_variable(reference, 0, 0);
+    void* target = found.value;
+    refuse_constant(found);
+    const VariableEntry& entry = VariableTable[found.entry];
     switch (entry.type & TYPE_BITS) {
         case TYPE_STRING:
             store_string(static_cast<uint8_t*>(target), chars, length, entry.max_length);
@@ -178,9 +179,10 @@ void cmd_line_input() {
 
     // Both checks come before the line is read, so a wrong variable does not
     // swallow a line meant for the next statement.
-    uint8_t* target = static_cast<uint8_t*>(locate_variable(entries[count - 1], 0, 0));
-    refuse_constant();
-    const VariableEntry& entry = VariableTable[found_variable];
+    const FoundVariable found = locate_variable(entries[count - 1], 0, 0);
+    auto* target = static_cast<uint8_t*>(found.value);
+    refuse_constant(found);
+    const VariableEntry& entry = VariableTable[found.entry];
     if ((entry.type & TYPE_BITS) != TYPE_STRING) signal_error("Invalid variable");
     const int max_length = entry.max_length;
 

@@ -28,11 +28,12 @@ void cmd_let() {
     if (!equals) signal_error("Unknown command");
     if (skip_spaces(skip_variable_reference(text)) != equals) signal_error("Syntax");
 
-    void* target = locate_variable(text, 0, 0);
-    refuse_constant();
-    // Evaluating the expression may look up other variables, which moves
-    // found_variable: keep what the store needs now.
-    const VariableEntry& entry = VariableTable[found_variable];
+    const FoundVariable found = locate_variable(text, 0, 0);
+    void* target = found.value;
+    refuse_constant(found);
+    // Evaluating the expression may make or release variables: keep what the
+    // store needs now.
+    const VariableEntry& entry = VariableTable[found.entry];
     const uint8_t variable_type = entry.type & TYPE_BITS;
     const int max_length = entry.max_length;
 

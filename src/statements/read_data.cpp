@@ -83,8 +83,9 @@ void cmd_read() {
             if (!is_delimiter(list.entry[k], ',')) signal_error("Syntax");
             continue;
         }
-        void* storage = locate_variable(list.entry[k], 0, 0);
-        const VariableEntry& v = VariableTable[found_variable];
+        const FoundVariable found = locate_variable(list.entry[k], 0, 0);
+        void* storage = found.value;
+        const VariableEntry& v = VariableTable[found.entry];
         if (v.type & VAR_CONSTANT) signal_error("Cannot change a constant");
         targets[wanted++] = Target{storage, static_cast<uint8_t>(v.type & (TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER)),
                                    v.max_length};

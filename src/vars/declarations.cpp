@@ -176,8 +176,7 @@ void initialise(const Declaration& d, int index) {
 // initial value.  Returns its entry.
 int create(const Declaration& d, uint8_t* text, unsigned options) {
     check_number_rest(d);
-    locate_variable(text, LOOKUP_DECLARE | options, d.type);
-    const int index = found_variable;
+    const int index = locate_variable(text, LOOKUP_DECLARE | options, d.type).entry;
     if (VariableTable[index].bounds[0] != 0) option.dim_used = true;
     initialise(d, index);
     return index;
@@ -195,7 +194,8 @@ int static_global(const Declaration& d) {
     std::memcpy(hidden, calls.routine, length);
     hidden[length++] = HIDDEN_NAME_SEPARATOR;
     std::strcpy(reinterpret_cast<char*>(hidden + length), reinterpret_cast<const char*>(d.text));
-    if (locate_variable(hidden, LOOKUP_FIND_ONLY, d.type)) return found_variable;
+    const FoundVariable found = locate_variable(hidden, LOOKUP_FIND_ONLY, d.type);
+    if (found.value) return found.entry;
     return create(d, hidden, LOOKUP_NO_NAME_CHECK);  // no routine is named like a hidden name
 }
 
@@ -206,8 +206,7 @@ void bind_static(const Declaration& d, int global) {
     const size_t length = static_cast<size_t>(d.name_end - d.text);
     std::memcpy(name, d.text, length);
     name[length] = 0;
-    locate_variable(name, LOOKUP_DECLARE | LOOKUP_LOCAL, d.type);
-    VariableEntry& local = VariableTable[found_variable];
+    VariableEntry& local = VariableTable[locate_variable(name, LOOKUP_DECLARE | LOOKUP_LOCAL, d.type).entry];
     VariableEntry& g = VariableTable[global];
     if (owns_storage(local)) heap_free(local.value.storage);
     local.type = g.type | VAR_REFERENCE;
@@ -271,9 +270,10 @@ void cmd_const() {
         // An array refused as a constant leaves nothing behind, so OPTION
         // BASE may still change after it.
         const bool dim_used_before = option.dim_used;
-        void* target = locate_variable(name, LOOKUP_DECLARE | (calls.depth > 0 ? LOOKUP_LOCAL : 0),
-                                       type | VAR_TYPED | VAR_CONSTANT);
-        const int index = found_variable;
+        const FoundVariable found = locate_variable(name, LOOKUP_DECLARE | (calls.depth > 0 ? LOOKUP_LOCAL : 0),
+                                                    type | VAR_TYPED | VAR_CONSTANT);
+        void* target = found.value;
+        const int index = found.entry;
         VariableEntry& e = VariableTable[index];
         if (e.bounds[0] != 0 || (e.type & TYPE_BITS) != type) {
             // No constant array is left behind in the table.

@@ -19,12 +19,14 @@
 
 VariableEntry VariableTable[MAX_VARIABLES];
 int variable_count;
-int found_variable;
 unsigned variable_generation;
 void (*variable_storage_erased)(const void* begin, const void* end);
 Options option{0, false, TYPE_FLOAT, 0, false};
 
 namespace {
+
+// The entry the last look-up found or made; locate_variable hands it out.
+int last_found;
 
 constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 // A string subscript makes the count one more than any array can have, so an
@@ -183,7 +185,7 @@ int bound_count(const VariableEntry& e) {
 }
 
 void* existing_variable(int index, const Reference& ref, unsigned options) {
-    found_variable = index;
+    last_found = index;
     VariableEntry& e = VariableTable[index];
     int bounds = bound_count(e);
     if (ref.whole_array ? bounds == 0 : bounds != ref.count) signal_error("Array dimensions");
@@ -288,7 +290,7 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
     ++variable_generation;
     e.max_length = max_length;
     std::memcpy(e.bounds, bounds, sizeof bounds);
-    found_variable = index;
+    last_found = index;
     if (ref.whole_array) {
         e.bounds[0] = -1;  // the caller supplies the argument's bounds and storage
         return nullptr;
@@ -354,6 +356,7 @@ const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) 
 }
 
 void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key) {
+    last_found = -1;
     read_reference(text, options, explicit_type, ref);
     SearchResult search = search_table(ref);
     if (options & LOOKUP_LOCAL) {
@@ -369,7 +372,7 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
     void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
     if (key && !ref.brackets)
         site_of(key) = {key, program_generation, variable_generation, calls.depth,
-                        found_variable, ref.suffix, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text)};
+                        last_found, ref.suffix, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text)};
     return value;
 }
 
@@ -389,12 +392,16 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref) {
 
 }  // namespace
 
-void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
+FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
     const uint8_t* key = site_key(text, options, explicit_type);
     if (key)
-        if (const ScalarSite* site = current_site(key)) return site_value(*site);
+        if (const ScalarSite* site = current_site(key)) {
+            void* value = site_value(*site);
+            return {value, last_found};
+        }
     Reference ref;
-    return locate(text, options, explicit_type, ref, key);
+    void* value = locate(text, options, explicit_type, ref, key);
+    return {value, last_found};
 }
 
 uint8_t* read_variable(uint8_t* text, Value* v) {
@@ -409,7 +416,7 @@ uint8_t* read_variable(uint8_t* text, Value* v) {
         value = static_cast<uint8_t*>(locate(text, 0, 0, ref, key));
         end = reference_end(text, ref);
     }
-    v->type = VariableTable[found_variable].type & TYPE_BITS;
+    v->type = VariableTable[last_found].type & TYPE_BITS;
     if (v->type == TYPE_STRING) v->s = value;
     else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
     else std::memcpy(&v->f, value, sizeof v->f);

@@ -50,7 +50,6 @@ static_assert(sizeof(VariableEntry) == VARIABLE_ENTRY_SIZE);
 
 extern VariableEntry VariableTable[MAX_VARIABLES];
 extern int variable_count;
-extern int found_variable;
 // Changes whenever an entry is made, given back or unlinked, so what a
 // look-up found at a position stays good while it is unchanged.
 extern unsigned variable_generation;
@@ -65,11 +64,19 @@ constexpr unsigned LOOKUP_NO_NAME_CHECK = 0x20;
 
 // The OPTION settings the look-up follows are `option` (core/options.h).
 
-// Finds or creates the variable referenced at `text`; returns the address of
-// its value (scalar value field, array element, counted string or whole-array
-// storage), or null with LOOKUP_FIND_ONLY.  `explicit_type` is the type bits
-// plus VAR_TYPED / VAR_CONSTANT, or 0.  Sets found_variable.
-void* locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
+// What locate_variable found: the address of the value (scalar value field,
+// array element, counted string or whole-array storage; null with
+// LOOKUP_FIND_ONLY when there is no such variable, and for a whole-array
+// parameter just made) and the entry that holds it (-1 when none).
+struct FoundVariable {
+    void* value;
+    int entry;
+};
+// Finds or creates the variable referenced at `text`.  `explicit_type` is
+// the type bits plus VAR_TYPED / VAR_CONSTANT, or 0.  The entry index stays
+// valid while no variable is made or released; evaluating anything may do
+// both.
+FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
 // Releases level L and deeper; 0 releases everything and resets the state
 // (CLEAR).  Inside a FUNCTION body, 0 only unlinks: see erase_variable.
 void release_variables(int level);
@@ -106,10 +113,10 @@ uint8_t* read_variable(uint8_t* text, Value* v);
 // Puts the table and the naming settings back as RUN finds them.
 void reset_variables();
 
-// Assignment into the variable last found by locate_variable.
-// Raises "Cannot change a constant" when that variable is a constant.
-inline void refuse_constant() {
-    if (VariableTable[found_variable].type & VAR_CONSTANT) signal_error("Cannot change a constant");
+// Assignment into a variable locate_variable found: "Cannot change a
+// constant" when it is one.
+inline void refuse_constant(const FoundVariable& found) {
+    if (VariableTable[found.entry].type & VAR_CONSTANT) signal_error("Cannot change a constant");
 }
 // Copies `length` bytes into the counted string at `target`; "String too
 // long" when they exceed `max_length`.  The source may overlap the target.

@@ -311,10 +311,10 @@ TEST_F(EvaluatorTest, VariablesAndArrayElements) {
     EXPECT_EQ(r.f, 5.5);
     EXPECT_EQ(text_of(evaluate("S$ + \"!\"").s), "hi!");
     // A string variable is handed out in place, not copied.
-    EXPECT_EQ(evaluate("S$").s, locate_variable(tokens("S$"), 0, 0));
+    EXPECT_EQ(evaluate("S$").s, locate_variable(tokens("S$"), 0, 0).value);
 
     locate_variable(tokens("V(3)"), LOOKUP_DECLARE, 0);
-    *static_cast<double*>(locate_variable(tokens("V(2)"), 0, 0)) = 7.5;
+    *static_cast<double*>(locate_variable(tokens("V(2)"), 0, 0).value) = 7.5;
     Result e = evaluate("V(1+1)*2 + V(0)");
     EXPECT_EQ(e.type, TYPE_FLOAT);
     EXPECT_EQ(e.f, 15.0);

@@ -61,13 +61,13 @@ protected:
 
     // Makes a variable from an assignment-free reference and gives it a value.
     void set_integer_variable(const char* name, int64_t value) {
-        *static_cast<int64_t*>(locate_variable(tokens(name), 0, 0)) = value;
+        *static_cast<int64_t*>(locate_variable(tokens(name), 0, 0).value) = value;
     }
     void set_float_variable(const char* name, double value) {
-        *static_cast<double*>(locate_variable(tokens(name), 0, 0)) = value;
+        *static_cast<double*>(locate_variable(tokens(name), 0, 0).value) = value;
     }
     void set_string_variable(const char* name, const char* value) {
-        auto* s = static_cast<uint8_t*>(locate_variable(tokens(name), 0, 0));
+        auto* s = static_cast<uint8_t*>(locate_variable(tokens(name), 0, 0).value);
         s[0] = static_cast<uint8_t>(std::strlen(value));
         std::memcpy(s + 1, value, s[0]);
     }

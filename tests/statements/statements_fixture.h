@@ -59,7 +59,7 @@ protected:
         texts_.emplace_back(s);
         return reinterpret_cast<uint8_t*>(texts_.back().data());
     }
-    void* find(const std::string& name, unsigned options = 0) { return locate_variable(text(name), options, 0); }
+    void* find(const std::string& name, unsigned options = 0) { return locate_variable(text(name), options, 0).value; }
     void declare(const std::string& reference) { locate_variable(text(reference), LOOKUP_DECLARE, 0); }
     void declare_constant(const std::string& name, uint8_t type) {
         locate_variable(text(name), LOOKUP_DECLARE, type | VAR_TYPED | VAR_CONSTANT);

@@ -98,8 +98,8 @@ TEST_F(DeclarationTest, BaseOneInitialisersFillFromTheFirstSubscriptFastest) {
     ASSERT_NE(a, nullptr);
     const double* storage = reinterpret_cast<const double*>(a->value.storage);
     for (int n = 0; n < 6; ++n) EXPECT_EQ(storage[n], n + 1) << "element " << n;
-    EXPECT_EQ(*static_cast<double*>(locate_variable(text("A(2,1)"), 0, 0)), 2);
-    EXPECT_EQ(*static_cast<double*>(locate_variable(text("A(1,2)"), 0, 0)), 3);
+    EXPECT_EQ(*static_cast<double*>(locate_variable(text("A(2,1)"), 0, 0).value), 2);
+    EXPECT_EQ(*static_cast<double*>(locate_variable(text("A(1,2)"), 0, 0).value), 3);
     EXPECT_EQ(run("DIM B(1)"), "Dimensions");
     EXPECT_EQ(run("DIM C(2) = (1,2,3)"), "Too many initialising values");
 }

@@ -30,7 +30,7 @@ protected:
         p.max_length = argument_entry.max_length;
         p.type |= VAR_REFERENCE;
         p.value.storage = static_cast<uint8_t*>(storage);
-        return found_variable;
+        return last_found_entry();
     }
 
     // Every byte the parameter now reaches, through its own look-up.

@@ -130,7 +130,7 @@ TEST_F(ArrayTest, AFailedArrayLeavesNoEntry) {
     EXPECT_EQ(find("A", LOOKUP_FIND_ONLY), nullptr);
     EXPECT_FALSE(option.dim_used);
     EXPECT_EQ(error_finding("A(10)", LOOKUP_DECLARE), "(no error)");
-    EXPECT_EQ(found_variable, 0);
+    EXPECT_EQ(last_found_entry(), 0);
     EXPECT_EQ(variable_count, 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ArrayTest, SubscriptsMayNameOtherVariables) {
     uint8_t* a = declare("A(10)");
     *static_cast<int64_t*>(find("I%")) = 3;
     EXPECT_EQ(element("A(I% + 1)"), a + 8 * 4);
-    EXPECT_EQ(found_variable, 0) << "the array, not the subscript's variable, is reported";
+    EXPECT_EQ(last_found_entry(), 0) << "the array, not the subscript's variable, is reported";
     // The subscript creates J while the look-up of B is under way.
     uint8_t* b = declare("B(J + 2)");
     EXPECT_EQ(found().bounds[0], 2);
@@ -198,10 +198,10 @@ TEST_F(ArrayTest, TheLengthExpressionMayCreateVariables) {
     declare("S$ LENGTH K + 5");
     EXPECT_STREQ(found().name, "S");
     EXPECT_EQ(found().max_length, 5);
-    int s = found_variable;
+    int s = last_found_entry();
     EXPECT_EQ(s, 3) << "K took the free entry first, so S went to the end";
     ASSERT_NE(find("K", LOOKUP_FIND_ONLY), nullptr) << "S must not overwrite K";
-    EXPECT_EQ(found_variable, 1);
+    EXPECT_EQ(last_found_entry(), 1);
     EXPECT_EQ(error_finding("S$ LENGTH S + 5", LOOKUP_DECLARE), "S already declared");
 }
 
@@ -227,7 +227,7 @@ TEST_F(ArrayTest, LocalArraysGoWithTheirLevel) {
 
 TEST_F(ArrayTest, AnArrayParameterTakesItsArgumentsBounds) {
     uint8_t* m = declare("M(2,3)");
-    int array = found_variable;
+    int array = last_found_entry();
     calls.depth = 1;
     find("P()", LOOKUP_LOCAL | LOOKUP_DECLARE | LOOKUP_WHOLE_ARRAY);
     VariableEntry& p = found();

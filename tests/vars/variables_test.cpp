@@ -96,17 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VariableTableTest, ScalarsLiveInTheirEntryAndAreFoundAgainWhateverTheCase) {
     auto* a = static_cast<double*>(find("alpha"));
-    int alpha = found_variable;
+    int alpha = last_found_entry();
     EXPECT_STREQ(found().name, "ALPHA");
     EXPECT_EQ(found().type, TYPE_FLOAT);
     EXPECT_EQ(a, &found().value.f);
     *a = 2.5;
     auto* n = static_cast<int64_t*>(find("Alp%"));
-    EXPECT_NE(found_variable, alpha) << "a prefix of the name is another variable";
+    EXPECT_NE(last_found_entry(), alpha) << "a prefix of the name is another variable";
     EXPECT_EQ(found().type, TYPE_INTEGER);
     EXPECT_EQ(*n, 0);
     EXPECT_EQ(find("ALPHA"), a);
-    EXPECT_EQ(found_variable, alpha);
+    EXPECT_EQ(last_found_entry(), alpha);
     EXPECT_EQ(*static_cast<double*>(find("alpha!")), 2.5);
     EXPECT_EQ(variable_count, 2);
     EXPECT_EQ(heap_used_bytes(), 0u) << "numeric scalars need no heap";
@@ -141,12 +141,12 @@ TEST_F(VariableTableTest, NamesOfThirtyTwoCharactersAreTheLimit) {
 
 TEST_F(VariableTableTest, ALocalHidesTheGlobalOnlyAtItsOwnLevel) {
     *static_cast<double*>(find("X")) = 1;
-    int global = found_variable;
+    int global = last_found_entry();
 
     calls.depth = 1;
     EXPECT_EQ(*static_cast<double*>(find("X")), 1) << "a call sees the global";
     auto* local = static_cast<double*>(find("X", LOOKUP_LOCAL | LOOKUP_DECLARE));
-    EXPECT_NE(found_variable, global);
+    EXPECT_NE(last_found_entry(), global);
     EXPECT_EQ(found().level, 1);
     *local = 2;
     EXPECT_EQ(find("X"), local);
@@ -161,20 +161,20 @@ TEST_F(VariableTableTest, ALocalHidesTheGlobalOnlyAtItsOwnLevel) {
     calls.depth = 1;
     release_variables(1);
     EXPECT_EQ(*static_cast<double*>(find("X")), 1) << "the local is gone, the global kept its value";
-    EXPECT_EQ(found_variable, global);
+    EXPECT_EQ(last_found_entry(), global);
 }
 
 TEST_F(VariableTableTest, ALocalOfAnotherLevelIsNeverVisible) {
     calls.depth = 1;
     find("Y", LOOKUP_LOCAL | LOOKUP_DECLARE);
-    int local = found_variable;
+    int local = last_found_entry();
     calls.depth = 2;
     find("Y");
-    EXPECT_NE(found_variable, local);
+    EXPECT_NE(last_found_entry(), local);
     EXPECT_EQ(found().level, 0) << "a plain reference inside a call creates a global";
     calls.depth = 0;
     find("Y");
-    EXPECT_NE(found_variable, local);
+    EXPECT_NE(last_found_entry(), local);
 }
 
 TEST_F(VariableTableTest, AConstantDeclaredLocallyClashesOnlyAtItsLevel) {
@@ -196,7 +196,7 @@ TEST_F(VariableTableTest, TheFiveHundredAndFirstVariableDoesNotFit) {
     release_variables(0);
     EXPECT_EQ(variable_count, 0);
     EXPECT_EQ(error_finding("OVER"), "(no error)");
-    EXPECT_EQ(found_variable, 0);
+    EXPECT_EQ(last_found_entry(), 0);
 }
 
 TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
@@ -205,7 +205,7 @@ TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
     find("FIRST", LOOKUP_LOCAL | LOOKUP_DECLARE);
     for (int i = 1; i < MAX_VARIABLES - 1; ++i) find(numbered(i));
     find("LAST", LOOKUP_LOCAL | LOOKUP_DECLARE);
-    int last = found_variable;
+    int last = last_found_entry();
     EXPECT_EQ(variable_count, MAX_VARIABLES);
     release_variables(1);
     EXPECT_EQ(variable_count, MAX_VARIABLES - 1) << "only the last entry shrinks the table";
@@ -213,9 +213,9 @@ TEST_F(VariableTableTest, AFreedEntryInsideTheTableIsReusedBeforeItGrows) {
     EXPECT_EQ(VariableTable[0].name[0], 0);
     calls.depth = 0;
     find("NEW1");
-    EXPECT_EQ(found_variable, 0);
+    EXPECT_EQ(last_found_entry(), 0);
     find("NEW2");
-    EXPECT_EQ(found_variable, last);
+    EXPECT_EQ(last_found_entry(), last);
     EXPECT_EQ(error_finding("NEW3"), "Not enough memory");
     EXPECT_EQ(error_finding("V1"), "(no error)") << "the globals survived the call";
 }
@@ -230,7 +230,7 @@ TEST_F(VariableTableTest, TheLastFreeEntryPassedIsTaken) {
     EXPECT_EQ(variable_count, 4);
     calls.depth = 0;
     find("F");
-    EXPECT_EQ(found_variable, 2);
+    EXPECT_EQ(last_found_entry(), 2);
     EXPECT_EQ(variable_count, 4);
     EXPECT_EQ(find("D", LOOKUP_FIND_ONLY), &VariableTable[3].value);
 }
@@ -274,7 +274,7 @@ TEST_F(VariableTableTest, AFailedAllocationLeavesNoHalfMadeVariable) {
     EXPECT_EQ(find("S$", LOOKUP_FIND_ONLY), nullptr);
     heap_free(everything);
     find("S$");
-    EXPECT_EQ(found_variable, 0) << "the slot reserved for the failed variable is reused";
+    EXPECT_EQ(last_found_entry(), 0) << "the slot reserved for the failed variable is reused";
     EXPECT_EQ(variable_count, 1);
 }
 

@@ -78,12 +78,15 @@ protected:
         return reinterpret_cast<uint8_t*>(texts_.back().data());
     }
     void* find(const std::string& s, unsigned options = 0, uint8_t type = 0) {
-        return locate_variable(text(s), options, type);
+        last_ = locate_variable(text(s), options, type);
+        return last_.value;
     }
+    // The entry the last find found or made.
+    int last_found_entry() const { return last_.entry; }
     std::string error_finding(const std::string& s, unsigned options = 0, uint8_t type = 0) {
         return error_of([&] { find(s, options, type); });
     }
-    static VariableEntry& found() { return VariableTable[found_variable]; }
+    VariableEntry& found() const { return VariableTable[last_found_entry()]; }
     // Runs one typed line; returns its error message or "(no error)".
     static std::string run(const std::string& line) {
         return error_of([&] {
@@ -98,4 +101,5 @@ protected:
 
 private:
     std::deque<std::string> texts_;
+    FoundVariable last_{nullptr, -1};
 };
