@@ -98,10 +98,14 @@ def test_one_key_one_line(binary):
         s.settle(0.2)
         cost = len(s.output) - start
         check(cost < 300, f"one key wrote {cost} bytes: {s.output[start:]!r}")
-        s.send(ESC)
-        s.expect(b"(Y/N)")
-        s.send(b"y\r")
-        s.expect(PROMPT)
+        # Flow control is off: Ctrl-S is Left and Ctrl-Q saves and leaves.
+        at = len(s.output)
+        s.send(b"\x13")
+        s.expect(b"Col: 2", after=at)
+        s.send(b"\x11")
+        s.expect(PROMPT, after=at)
+        listed = type_line(s, b"LIST")
+        check(b'pqPrint "one"' in listed, f"LIST after Ctrl-Q:\n{listed!r}")
         quit_session(s)
     finally:
         s.close()
