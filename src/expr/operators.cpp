@@ -15,14 +15,6 @@
 static inline int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
 static inline uint64_t bits(int64_t v) { return static_cast<uint64_t>(v); }
 
-static void set_integer(int64_t v) {
-    regs.result_integer = v;
-    regs.result_type = TYPE_INTEGER;
-}
-static void set_float(double v) {
-    regs.result_float = v;
-    regs.result_type = TYPE_FLOAT;
-}
 static bool operands_are_integers() { return regs.result_type == TYPE_INTEGER; }
 
 // Repeated squaring: the same result as `exponent` wrapping multiplications,
@@ -39,36 +31,36 @@ static int64_t integer_power(int64_t base, int64_t exponent) {
 
 void op_power() {
     errno = 0;
-    if (!operands_are_integers()) set_float(std::pow(regs.left_float, regs.right_float));
+    if (!operands_are_integers()) return_float(std::pow(regs.left_float, regs.right_float));
     else if (regs.right_integer < 0)
-        set_float(std::pow(static_cast<double>(regs.left_integer), static_cast<double>(regs.right_integer)));
-    else set_integer(integer_power(regs.left_integer, regs.right_integer));
+        return_float(std::pow(static_cast<double>(regs.left_integer), static_cast<double>(regs.right_integer)));
+    else return_integer(integer_power(regs.left_integer, regs.right_integer));
     // pow reports both a result beyond the double range and an undefined one
     // (a negative base to a fractional power, zero to a negative one) here.
     if (errno) signal_error("Overflow");
 }
 
 void op_multiply() {
-    if (operands_are_integers()) set_integer(wrap(bits(regs.left_integer) * bits(regs.right_integer)));
-    else set_float(regs.left_float * regs.right_float);
+    if (operands_are_integers()) return_integer(wrap(bits(regs.left_integer) * bits(regs.right_integer)));
+    else return_float(regs.left_float * regs.right_float);
 }
 
 void op_divide() {
     if (regs.right_float == 0.0) signal_error("Divide by zero");  // true for -0.0 as well
-    set_float(regs.left_float / regs.right_float);
+    return_float(regs.left_float / regs.right_float);
 }
 
 void op_int_divide() {
     int64_t l = regs.left_integer, r = regs.right_integer;
     if (r == 0) signal_error("Divide by zero");
     // The one quotient that does not fit wraps back onto itself.
-    set_integer(r == -1 ? wrap(0 - bits(l)) : l / r);
+    return_integer(r == -1 ? wrap(0 - bits(l)) : l / r);
 }
 
 void op_mod() {
     int64_t l = regs.left_integer, r = regs.right_integer;
     if (r == 0) signal_error("Divide by zero");
-    set_integer(r == -1 ? 0 : l % r);
+    return_integer(r == -1 ? 0 : l % r);
 }
 
 void op_add() {
@@ -79,18 +71,17 @@ void op_add() {
         CountedString* joined = alloc_temp_string();
         copy_counted_string(joined, left);
         append_counted_string(joined, right);
-        regs.result_string = joined;
-        regs.result_type = TYPE_STRING;
+        return_string(joined);
     } else if (operands_are_integers()) {
-        set_integer(wrap(bits(regs.left_integer) + bits(regs.right_integer)));
+        return_integer(wrap(bits(regs.left_integer) + bits(regs.right_integer)));
     } else {
-        set_float(regs.left_float + regs.right_float);
+        return_float(regs.left_float + regs.right_float);
     }
 }
 
 void op_subtract() {
-    if (operands_are_integers()) set_integer(wrap(bits(regs.left_integer) - bits(regs.right_integer)));
-    else set_float(regs.left_float - regs.right_float);
+    if (operands_are_integers()) return_integer(wrap(bits(regs.left_integer) - bits(regs.right_integer)));
+    else return_float(regs.left_float - regs.right_float);
 }
 
 // Not is a prefix; the evaluator applies it itself.  Between two values it
@@ -98,12 +89,12 @@ void op_subtract() {
 void op_not() { signal_error("Syntax error"); }
 
 // The count is taken modulo 64; >> brings in zeros even for negative values.
-void op_shift_left() { set_integer(wrap(bits(regs.left_integer) << (bits(regs.right_integer) & 63))); }
-void op_shift_right() { set_integer(wrap(bits(regs.left_integer) >> (bits(regs.right_integer) & 63))); }
+void op_shift_left() { return_integer(wrap(bits(regs.left_integer) << (bits(regs.right_integer) & 63))); }
+void op_shift_right() { return_integer(wrap(bits(regs.left_integer) >> (bits(regs.right_integer) & 63))); }
 
-void op_and() { set_integer(regs.left_integer & regs.right_integer); }
-void op_or() { set_integer(regs.left_integer | regs.right_integer); }
-void op_xor() { set_integer(regs.left_integer ^ regs.right_integer); }
+void op_and() { return_integer(regs.left_integer & regs.right_integer); }
+void op_or() { return_integer(regs.left_integer | regs.right_integer); }
+void op_xor() { return_integer(regs.left_integer ^ regs.right_integer); }
 
 int compare_strings(const CountedString* a, const CountedString* b) {
     int shorter = a[0] < b[0] ? a[0] : b[0];
@@ -133,7 +124,7 @@ int compare_operands() {
     return result;
 }
 
-static void set_truth(bool b) { set_integer(b ? 1 : 0); }
+static void set_truth(bool b) { return_integer(b ? 1 : 0); }
 
 void op_equal() {
     if (operands_are_integers()) set_truth(regs.left_integer == regs.right_integer);

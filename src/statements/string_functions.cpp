@@ -160,8 +160,7 @@ void fn_zv_ver() {
         if (value < 0) break;
         parts[k] = value;
     }
-    regs.result_float = parts[0] + parts[1] / 100 + parts[2] / 10000;
-    regs.result_type = TYPE_FLOAT;
+    return_float(parts[0] + parts[1] / 100 + parts[2] / 10000);
 }
 
 void fn_pos() { return_integer(console_column); }

@@ -22,8 +22,7 @@ static int64_t wrapping_difference(int64_t a, int64_t b) {
 }
 
 void fn_timer() {
-    regs.result_integer = wrapping_difference(platform_milliseconds(), timer_base_ms);
-    regs.result_type = TYPE_INTEGER;
+    return_integer(wrapping_difference(platform_milliseconds(), timer_base_ms));
 }
 
 // TIMER = n: everything up to the "=" token is passed over; without one the
