@@ -172,7 +172,7 @@ bool next_text_line(void* context, uint8_t* buffer) {
     int end = line_end_at(start);
     int n = end - start;
     ++lines->index;
-    if (n > INPUT_BUFFER_SIZE - 1) throw LineTooLong{};
+    if (n > MAX_PROGRAM_FILE_LINE) throw LineTooLong{};
     std::memcpy(buffer, EditBuffer + start, static_cast<size_t>(n));
     buffer[n] = 0;
     lines->next_start = end + 1;
@@ -195,7 +195,9 @@ StoreResult text_to_program() {
     } catch (const LineTooLong&) {
         result = StoreResult{false, true, lines.index};
     } catch (const StatementUnwind&) {
-        result = StoreResult{false, false, lines.index};
+        // Memory ran out, or a line's tokenised form is too long for a line.
+        bool too_long = std::strcmp(error_state.message, "Line is too long") == 0;
+        result = StoreResult{false, too_long, lines.index};
     }
     restore_error_state(saved);
     return result;

@@ -38,9 +38,10 @@ void set_text(const char* text);
 bool program_to_text();
 
 // The text becomes the stored program, every line a stored line, all or
-// nothing: when a line cannot be stored (one longer than a typed line may
-// be, `too_long`; or memory ran out there) the stored program is as it was
-// and `line` is that line's index.  Nothing else is reset.
+// nothing: when a line cannot be stored (one longer than a program file's
+// line may be, or too long tokenised: `too_long`; or memory ran out there)
+// the stored program is as it was and `line` is that line's index.  Nothing
+// else is reset.
 struct StoreResult {
     bool ok;
     bool too_long;

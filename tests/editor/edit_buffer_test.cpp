@@ -80,8 +80,8 @@ TEST_F(EditBufferTest, StoringRefusesWhatProgramMemoryCannotHold) {
     EXPECT_EQ(listing(), "x=1");
 }
 
-TEST_F(EditBufferTest, StoringRefusesALineLongerThanATypedLine) {
-    std::string text = "a=1\n" + std::string(256, 'x') + "\nb=2";
+TEST_F(EditBufferTest, StoringRefusesALineLongerThanAProgramFileLine) {
+    std::string text = "a=1\n" + std::string(MAX_PROGRAM_FILE_LINE + 1, 'x') + "\nb=2";
     set_text(text.c_str());
     StoreResult r = text_to_program();
     EXPECT_FALSE(r.ok);

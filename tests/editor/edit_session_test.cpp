@@ -112,16 +112,28 @@ TEST_F(EditSessionTest, TextTooBigForProgramMemoryKeepsBoth) {
     EXPECT_EQ(read_file(path("p.bas")), "");
 }
 
-TEST_F(EditSessionTest, ALineTooLongToStoreIsShownNotSaved) {
-    // 200 question marks list as 200 times "Print:": too long for a line.
+// A stored line lists longer than a line may be typed; it is stored again as
+// it was.  One whose tokenised form cannot be a line is shown, not saved.
+TEST_F(EditSessionTest, LongListedLinesSurviveALineTooLongToStoreIsShown) {
     std::string marks;
     for (int i = 0; i < 100; ++i) marks += i ? ":?" : "?";
     program("a=1\n" + marks);
+    std::string listed = listing();
     program_file_name_declined = true;
-    EXPECT_EQ(edit(Keys("x") + F1 + SNAP + ESC + "y" + ENTER), "");
-    EXPECT_EQ(snap(0).row(STATUS).substr(0, 18), " LINE IS TOO LONG ");
-    EXPECT_NE(snap(0).row(STATUS).find("Ln: 2 "), std::string::npos);
-    EXPECT_EQ(line_ordinal(program_end()), 2);
+    EXPECT_EQ(edit(Keys("x") + F1), "");
+    EXPECT_EQ(listing(), "x" + listed);
+    // 700 one-letter statements tokenise to more than a line can hold.
+    std::string many;
+    for (int i = 0; i < 700; ++i) many += i ? ":A" : "A";
+    set_text(("b=2\n" + many).c_str());
+    reset_editor_state();
+    ed.text_width = 79;
+    ed.text_height = 22;
+    StoreResult r = text_to_program();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.too_long);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(listing(), "x" + listed);
 }
 
 TEST_F(EditSessionTest, RecoveryFileHoldsTheTextWithCrLf) {
