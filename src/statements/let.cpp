@@ -37,17 +37,6 @@ void cmd_let() {
     const uint8_t variable_type = entry.type & TYPE_BITS;
     const int max_length = entry.max_length;
 
-    // Asking for the variable's type makes the evaluator convert between
-    // the number types (a float to an integer rounds half away from zero);
-    // the type it reports back is the value's own, so the store goes by the
-    // variable's.
-    double f;
-    int64_t i;
-    CountedString* s;
-    uint8_t type = variable_type;
-    uint8_t* end = evaluate_expression(equals + 1, &f, &i, &s, &type, false);
-    if (variable_type == TYPE_STRING) store_string(static_cast<uint8_t*>(target), s + 1, s[0], max_length);
-    else if (variable_type == TYPE_INTEGER) *static_cast<int64_t*>(target) = i;
-    else *static_cast<double*>(target) = f;
-    expect_statement_end(end);
+    // The store goes by the variable's type, not the value's.
+    expect_statement_end(evaluate_into(equals + 1, target, variable_type, max_length));
 }

@@ -111,16 +111,7 @@ void check_number_rest(const Declaration& d) {
 // FUNCTION called by the expression gives the routine name back when it
 // returns, so a STATIC that follows finds its own.)
 void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scalar) {
-    const uint8_t type_wanted = e.type & TYPE_BITS;
-    const int max_length = e.max_length;
-    double f = 0;
-    int64_t i = 0;
-    CountedString* s = nullptr;
-    uint8_t type = type_wanted;
-    uint8_t* end = evaluate_expression(text, &f, &i, &s, &type, false);
-    if (type_wanted == TYPE_STRING) store_string(static_cast<uint8_t*>(target), s + 1, s[0], max_length);
-    else if (type_wanted == TYPE_INTEGER) *static_cast<int64_t*>(target) = i;
-    else *static_cast<double*>(target) = f;
+    uint8_t* end = evaluate_into(text, target, e.type & TYPE_BITS, e.max_length);
     if (scalar) expect_statement_end(end);
 }
 

@@ -122,6 +122,23 @@ inline void refuse_constant(const FoundVariable& found) {
 // long" when they exceed `max_length`.  The source may overlap the target.
 void store_string(uint8_t* target, const uint8_t* chars, int length, int max_length);
 
+// The one store by type: a value into a variable's storage of that type
+// (TYPE_STRING: max_length bytes at most, else "String too long").
+inline void store_typed_value(void* target, uint8_t type, int max_length, const Value& v) {
+    if (type == TYPE_STRING) store_string(static_cast<uint8_t*>(target), v.s + 1, v.s[0], max_length);
+    else if (type == TYPE_INTEGER) *static_cast<int64_t*>(target) = v.i;
+    else *static_cast<double*>(target) = v.f;
+}
+// Evaluates the expression at `text` as `type` (the evaluator converts
+// between the number types, a float to an integer rounding half away from
+// zero) and stores it; returns where the expression ended.
+inline uint8_t* evaluate_into(uint8_t* text, void* target, uint8_t type, int max_length) {
+    Value v{0, 0, nullptr, type};
+    uint8_t* end = evaluate_expression(text, &v.f, &v.i, &v.s, &v.type, false);
+    store_typed_value(target, type, max_length, v);
+    return end;
+}
+
 // Told the bytes of a variable ERASE gives back, so that FOR loops counting
 // with them end (the loops are flow's); installed by app, may be null.
 extern void (*variable_storage_erased)(const void* begin, const void* end);
