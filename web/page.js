@@ -23,6 +23,9 @@
   window.term = term;
   window.addEventListener('resize', function () { fit.fit(); });
   term.onTitleChange(function (title) { document.title = title; });
+  term.onResize(function () {
+    if (session && session.zvResized) session.zvResized();
+  });
 
   var params = new URLSearchParams(location.search);
   var status = document.getElementById('status');

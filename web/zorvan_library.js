@@ -70,6 +70,20 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
+  // The terminal changed size (the browser window did): 1 once after each
+  // change, for the editor to lay its screen out again.
+  zv_take_window_change: function () {
+    var changed = Module.zv.windowChanged;
+    Module.zv.windowChanged = false;
+    return changed ? 1 : 0;
+  },
+  // 1 once when a change of size ended a key wait.
+  zv_take_resize_wake: function () {
+    var woke = Module.zv.resizeWake;
+    Module.zv.resizeWake = false;
+    return woke ? 1 : 0;
+  },
+
   zv_columns: function () {
     return Module.zv.columns();
   },

@@ -52,6 +52,15 @@ Module['zv'] = (function () {
       if (s && (zv.breakPending || (s.onKey && zv.input.length))) zv.wake();
     },
 
+    // The page's terminal changed size: like SIGWINCH, it ends a key wait.
+    windowChanged: false,
+    resizeWake: false,
+    resized: function () {
+      zv.windowChanged = zv.resizeWake = true;
+      var s = zv.sleeper;
+      if (s && s.onKey) zv.wake();
+    },
+
     sleepUntil: function (wakeUp, ms, onKey) {
       var s = { wakeUp: wakeUp, timer: null, onKey: onKey };
       if (ms >= 0) s.timer = setTimeout(zv.wake, ms);
@@ -102,6 +111,9 @@ Module['zv'] = (function () {
 
 Module['zvFeed'] = function (text) {
   Module['zv'].feed(text);
+};
+Module['zvResized'] = function () {
+  Module['zv'].resized();
 };
 
 // The page's open control writes a file into the working directory.

@@ -18,6 +18,8 @@ void zv_wait_input(int timeout_ms, int ctrl_c_as_key);
 void zv_yield();
 void zv_sleep(int ms);
 double zv_now();
+int zv_take_window_change();
+int zv_take_resize_wake();
 int zv_columns();
 int zv_rows();
 void zv_session_ended(int status);

@@ -24,14 +24,15 @@ const ByteSource input_source{next_input_byte, nullptr};
 
 }  // namespace
 
-// A break while we wait returns KEY_NONE, for the caller to act on.
+// A break, or a change of the window's size, while we wait returns
+// KEY_NONE, for the caller to act on.
 KeyEvent platform_read_key(bool ctrl_c_as_key) {
     out_flush();
     ctrl_c_is_key = ctrl_c_as_key;
     KeyEvent key{KEY_NONE, 0};
     while (!web_take_break()) {
         key = decode_key(decoder, input_source);
-        if (key.ch != KEY_NONE) break;
+        if (key.ch != KEY_NONE || zv_take_resize_wake()) break;
     }
     ctrl_c_is_key = false;
     return key;

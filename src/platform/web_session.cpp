@@ -37,9 +37,9 @@ void platform_window_size(int* columns, int* rows) {
     if (*rows < 1) *rows = 25;
 }
 
-// The page sends no signals: no window-size notice, no SIGTERM to rescue
-// the editor's text from.
-bool platform_take_window_change() { return false; }
+bool platform_take_window_change() { return zv_take_window_change() != 0; }
+
+// The page sends no SIGTERM to rescue the editor's text from.
 void platform_on_termination(void (*)()) {}
 
 void terminal_signals(bool) {}

@@ -70,7 +70,7 @@ export async function screen(page) {
     const lines = [];
     for (let y = 0; y < window.term.rows; ++y) {
       const line = b.getLine(b.viewportY + y);
-      lines.push(line ? line.translateToString(true) : '');
+      lines.push(line ? line.translateToString(true).trimEnd() : '');
     }
     return lines;
   });

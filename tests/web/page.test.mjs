@@ -208,3 +208,47 @@ test('LIST pages a long program to the terminal window and goes on at a key', as
   }
   await h.waitForPrompt(page);
 });
+
+test('EDIT shows the full-screen editor; F1 saves, and the save survives a reload; a resize lays it out again', async (t) => {
+  const page = await session(t);
+  await page.setInputFiles('#open', { name: 'edit.bas', mimeType: 'text/plain', buffer: Buffer.from('PRINT "before"\r\n') });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('edit.bas'));
+  await h.run(page, 'LOAD "edit"');
+  await h.enter(page, 'EDIT');
+  const statusRow = async () => {
+    const lines = await h.screen(page);
+    return lines.findIndex((l) => l.startsWith('ESC:Exit'));
+  };
+  for (let i = 0; (await statusRow()) < 0; ++i) {
+    assert.ok(i < 250, 'no editor screen');
+    await page.waitForTimeout(20);
+  }
+  assert.equal((await h.screen(page))[0], 'Print "before"');
+  // The status row keeps its place above the bottom of the window.
+  const below = (await page.evaluate(() => window.term.rows)) - (await statusRow());
+
+  await page.setViewportSize({ width: 700, height: 400 });
+  await page.waitForFunction(() => window.term.rows < 25);
+  const rows = await page.evaluate(() => window.term.rows);
+  for (let i = 0; (await statusRow()) !== rows - below; ++i) {
+    assert.ok(i < 100, `the status row is not on row ${rows - below} after the resize`);
+    await page.waitForTimeout(20);
+  }
+
+  await page.keyboard.press('End');
+  await page.keyboard.type(': PRINT "added"');
+  await page.keyboard.press('F1');
+  await h.waitForPrompt(page);
+  assert.deepEqual(await h.run(page, 'LIST'), ['Print "before": Print "added"']);
+  await h.reload(page);
+  await h.run(page, 'LOAD "edit"');
+  assert.deepEqual(await h.run(page, 'LIST'), ['Print "before": Print "added"']);
+});
+
+test('the function keys reach the interpreter, not the browser: F5 at the prompt types WEDIT', async (t) => {
+  const page = await session(t);
+  await page.evaluate(() => { window.notReloaded = true; });
+  await page.keyboard.press('F5');
+  await h.waitForLine(page, (l) => l === 'Error: Not available in this version');
+  assert.equal(await page.evaluate(() => window.notReloaded), true);
+});
