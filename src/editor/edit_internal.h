@@ -75,7 +75,6 @@ constexpr int KEY_QUEUE_SIZE = 256;
 // Queues keys to be handled right after the one being handled now, in order;
 // what does not fit is dropped.
 void queue_after_current(const int* keys, int n);
-void queue_key_after_current(int key);
 bool keys_waiting();  // a key waits behind the current one
 // The code a pasted line feed is queued as: a new line without indentation.
 int pasted_line_feed_code();

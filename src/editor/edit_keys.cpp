@@ -317,8 +317,6 @@ void queue_after_current(const int* keys, int n) {
     queue_end += n;
 }
 
-void queue_key_after_current(int key) { queue_after_current(&key, 1); }
-
 bool keys_waiting() { return queue_at + 1 < queue_end; }
 
 int pasted_line_feed_code() { return PASTED_LINE_FEED; }

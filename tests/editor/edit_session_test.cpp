@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "editor/editor_test_support.h"
@@ -134,6 +135,29 @@ TEST_F(EditSessionTest, LongListedLinesSurviveALineTooLongToStoreIsShown) {
     EXPECT_TRUE(r.too_long);
     EXPECT_EQ(r.line, 1);
     EXPECT_EQ(listing(), "x" + listed);
+}
+
+// At EDIT_TEXT_LIMIT characters typing and Enter are refused with the
+// message; Delete still works.
+TEST_F(EditSessionTest, AFullTextRefusesMoreCharacters) {
+    EXPECT_EQ(edit(Keys(ESC)), "");  // the screen laid out once
+    std::string full(static_cast<size_t>(EDIT_TEXT_LIMIT), 'a');
+    for (size_t i = 60; i < full.size(); i += 61) full[i] = '\n';
+    reset_editor_state();
+    ed.text_width = 79;
+    ed.text_height = 22;
+    set_text(full.c_str());
+    ed.line_count = static_cast<int>(std::count(full.begin(), full.end(), '\n')) + 1;
+    for (int key : {int{'b'}, ENTER}) {
+        handle_key(key);
+        EXPECT_EQ(test_screen::screen.row_text(STATUS).substr(0, 15), " OUT OF MEMORY ");
+        EXPECT_EQ(edit_length, EDIT_TEXT_LIMIT);
+    }
+    handle_key(KEY_DELETE);
+    EXPECT_EQ(edit_length, EDIT_TEXT_LIMIT - 1);
+    handle_key('b');
+    EXPECT_EQ(edit_length, EDIT_TEXT_LIMIT);
+    EXPECT_EQ(EditBuffer[0], 'b');
 }
 
 TEST_F(EditSessionTest, RecoveryFileHoldsTheTextWithCrLf) {

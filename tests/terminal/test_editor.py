@@ -83,6 +83,24 @@ def test_save_run_and_discard(binary):
         s.close()
 
 
+# After an error EDIT opens on the failing line.
+def test_opens_at_the_error(binary):
+    s = Session([binary])
+    try:
+        s.expect(PROMPT)
+        write_program(s, text=b"PRINT 1\r\nPRINT 1/0\r\nPRINT 3\r\n")
+        shown = type_line(s, b'RUN "prog"')
+        check(b"[2]" in shown and b"Divide by zero" in shown, f"the error report: {shown!r}")
+        start = len(s.output)
+        s.send(b"EDIT\r")
+        s.expect(b"Ln: 2  Col: 1", after=s.expect(KEY_HELP, after=start))
+        s.send(ESC)
+        s.expect(PROMPT, after=start)
+        quit_session(s)
+    finally:
+        s.close()
+
+
 # One typed key redraws its line and the indicator, not the screen.  (The
 # first key after EDIT also draws the key help again, as after a message.)
 def test_one_key_one_line(binary):
@@ -262,6 +280,7 @@ def test_tmux_screen(binary):
 
 def test(binary):
     test_save_run_and_discard(binary)
+    test_opens_at_the_error(binary)
     test_one_key_one_line(binary)
     test_ctrl_c_keeps_the_editor(binary)
     test_sigterm_rescues_the_text(binary)
