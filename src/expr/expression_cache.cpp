@@ -57,13 +57,15 @@ void note_copied_text(const uint8_t* copy, uint8_t* source) {
     if (in_program_memory(source)) copy_entry(copy) = {copy, source};
 }
 
+bool copy_is_stored_text(const uint8_t* copy, const uint8_t* source) {
+    size_t n = 0;
+    while (copy[n] && copy[n] == source[n]) ++n;
+    return copy[n] == 0 && ends_an_operand(*skip_spaces(source + n));
+}
+
 uint8_t* stored_text_of(const uint8_t* copy) {
     const Copy& c = copy_entry(copy);
-    if (c.copy != copy) return nullptr;
-    size_t n = 0;
-    while (copy[n] && copy[n] == c.source[n]) ++n;
-    if (copy[n] != 0 || !ends_an_operand(*skip_spaces(c.source + n))) return nullptr;
-    return c.source;
+    return c.copy == copy && copy_is_stored_text(copy, c.source) ? c.source : nullptr;
 }
 
 const CompiledExpression* find_compiled_expression(const uint8_t* text) {

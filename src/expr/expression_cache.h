@@ -60,6 +60,9 @@ void remember_expression(const uint8_t* text, const Step* steps, int count, int 
 // name must end.  Evaluating one is then evaluating the other.
 void note_copied_text(const uint8_t* copy, uint8_t* source);
 uint8_t* stored_text_of(const uint8_t* copy);
+// The test itself: `copy` holds the bytes of `source` up to its terminator,
+// and the stored text goes on (after spaces) with such an ending byte.
+bool copy_is_stored_text(const uint8_t* copy, const uint8_t* source);
 
 // Around every run of a remembered program: its steps must stay where they
 // are while it runs.  A run that an error ends never says it ended, so the

@@ -87,7 +87,14 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
 
 // Splits and evaluates the bracketed subscripts at `open`.  Kept apart so the
 // scalar path does not carry the split buffers.
-[[gnu::noinline]] void read_subscripts(uint8_t* open, Reference& ref) {
+// Where each subscript of a stored reference is, when every one can be
+// evaluated where it is stored (see ArraySite); null otherwise.
+struct SubscriptSources {
+    uint8_t* at[MAX_DIMENSIONS];
+    bool usable;
+};
+
+[[gnu::noinline]] void read_subscripts(uint8_t* open, Reference& ref, SubscriptSources* stored) {
     uint8_t* close = matching_bracket(open);
     uint8_t* end = close ? close + 1 : nullptr;
     // A copy of the text plus one terminator per entry; a tokenised line is
@@ -95,13 +102,21 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
     uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_SUBSCRIPT_ENTRIES + 8];
     if (end && static_cast<size_t>(end - open) >= TOKEN_BUFFER_SIZE) signal_error("Syntax");
     uint8_t* entries[MAX_SUBSCRIPT_ENTRIES];
+    uint8_t* sources[MAX_SUBSCRIPT_ENTRIES];
     int count = 0;
     uint8_t* text = open;
-    split_arguments(&text, MAX_SUBSCRIPT_ENTRIES, buffer, entries, &count, "(,");
+    split_arguments(&text, MAX_SUBSCRIPT_ENTRIES, buffer, entries, &count, "(,", nullptr, sources);
     if (!end) signal_error("Expected closing bracket");  // the splitter reports it first
     ref.end = end;
     if (count % 2 == 0 || (count + 1) / 2 > MAX_DIMENSIONS) signal_error("Dimensions");
     ref.count = (count + 1) / 2;
+    if (stored) {
+        stored->usable = true;
+        for (int k = 0; k < ref.count; ++k) {
+            stored->at[k] = sources[2 * k];
+            stored->usable &= copy_is_stored_text(entries[2 * k], sources[2 * k]);
+        }
+    }
     for (int k = 0; k < ref.count; ++k) {
         double f = 0;
         int64_t i = 0;
@@ -118,7 +133,8 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
     }
 }
 
-void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref) {
+void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref,
+                    SubscriptSources* stored = nullptr) {
     uint8_t* p = read_name(text, ref);
     ref.brackets = false;
     ref.whole_array = false;
@@ -140,7 +156,7 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
             return;
         }
     }
-    read_subscripts(p, ref);
+    read_subscripts(p, ref, stored);
 }
 
 // Names are short: a plain loop beats a library call made for every entry
@@ -355,9 +371,73 @@ const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) 
     return in_program_memory(text) ? text : stored_text_of(text);
 }
 
+// A plain look-up of an array element in the stored program: what reading
+// its name and cutting its subscripts found, while the program is the same,
+// and the entry the search led to, while the table and the call level are
+// too.  The subscripts are evaluated each time, where they are stored, in
+// their order and with the checks of the reading they stand for.
+struct ArraySite {
+    const uint8_t* text;
+    unsigned program;
+    Reference name;  // the name, suffix, subscript count and end
+    uint8_t* subscripts[MAX_DIMENSIONS];
+    unsigned variables;
+    int depth;
+    int slot;
+};
+constexpr unsigned ARRAY_SITES = 256;  // a power of two
+ArraySite array_sites[ARRAY_SITES];
+
+ArraySite& array_site_of(const uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    return array_sites[(key ^ (key >> 9)) & (ARRAY_SITES - 1)];
+}
+
+void evaluate_stored_subscripts(const ArraySite& site, Reference& ref) {
+    ref = site.name;
+    for (int k = 0; k < ref.count; ++k) {
+        double f = 0;
+        int64_t i = 0;
+        CountedString* s = nullptr;
+        uint8_t type = 0;
+        evaluate_expression(site.subscripts[k], &f, &i, &s, &type, false);
+        if (type & TYPE_STRING) {
+            ref.count = STRING_SUBSCRIPT_COUNT;
+            return;
+        }
+        int64_t value = (type & TYPE_FLOAT) ? float_to_int32(f) : i;
+        if (value < option.base) signal_error("Dimensions");
+        ref.subscripts[k] = value;
+    }
+}
+
+// Reads the reference, through its array site when it has a current one;
+// returns the site when the search may use or fill its entry.
+ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
+    ArraySite& site = array_site_of(text);
+    if (site.text == text && site.program == program_generation) {
+        evaluate_stored_subscripts(site, ref);
+        return &site;
+    }
+    SubscriptSources stored;
+    stored.usable = false;
+    read_reference(text, 0, 0, ref, &stored);
+    if (!ref.brackets || !stored.usable || ref.count > MAX_DIMENSIONS) return nullptr;
+    site.text = text;
+    site.program = program_generation;
+    site.name = ref;
+    std::memcpy(site.subscripts, stored.at, sizeof site.subscripts);
+    site.variables = variable_generation - 1;  // no entry found yet
+    return &site;
+}
+
 void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key) {
     last_found = -1;
-    read_reference(text, options, explicit_type, ref);
+    ArraySite* site = nullptr;
+    if (options == 0 && explicit_type == 0 && in_program_memory(text)) site = read_site_reference(text, ref);
+    else read_reference(text, options, explicit_type, ref);
+    if (site && site->variables == variable_generation && site->depth == calls.depth)
+        return existing_variable(site->slot, ref, options);
     SearchResult search = search_table(ref);
     if (options & LOOKUP_LOCAL) {
         // A global of the same name does not matter: the new local hides it.
@@ -370,6 +450,11 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
     }
     int index = search.match >= 0 ? search.match : search.global;
     void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
+    if (site && index >= 0) {
+        site->variables = variable_generation;
+        site->depth = calls.depth;
+        site->slot = index;
+    }
     if (key && !ref.brackets)
         site_of(key) = {key, program_generation, variable_generation, calls.depth,
                         last_found, ref.suffix, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text)};
