@@ -1,5 +1,7 @@
 // The statement loop: dispatch through CommandTable, the per-statement
 // bookkeeping and the recovery point of trapped errors.
+#include <cstring>
+
 #include "console/console.h"
 #include "core/cursor.h"
 #include "core/engine.h"
@@ -128,10 +130,7 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
         if (*p != 0) {
             uint8_t* after_code = p + 1;
             running.arguments = skip_spaces(after_code);
-            // Scanned in a local: a byte store could alias the global.
-            uint8_t* end = after_code;
-            while (*end) ++end;
-            running.next = end;
+            running.next = after_code + std::strlen(reinterpret_cast<char*>(after_code));
             if (*p != '\'') execute(p, start);
             p = running.next;
         }

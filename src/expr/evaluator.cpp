@@ -380,6 +380,13 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v) {
 
 // Does what the steps recorded did, in their order.
 uint8_t* replay(const CompiledExpression& program, Value* result) {
+    // A lone variable (a subscript, an argument) needs no stack: its one
+    // step reads straight into the result, which starts out empty as the
+    // stack's values do.
+    if (program.count == 1 && program.steps[0].kind == StepKind::variable) {
+        expr_hooks.read_variable(program.steps[0].text, result);
+        return program.end;
+    }
     compiled_expression_started();
     Value stack[MAX_EXPRESSION_STACK];
     int top = -1;
