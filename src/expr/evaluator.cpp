@@ -487,41 +487,40 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
 // time; the usual one has nothing to set aside, and so no object whose
 // destructor must run when an error unwinds: in the browser build every call
 // made while such an object lives costs a round trip through JavaScript.
-uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
-                             bool stop_early) {
+uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
     if (recorder) {
         RecorderAside aside;
-        return evaluate_unrecorded(text, f, i, s, type, stop_early);
+        return evaluate_unrecorded(text, &v.f, &v.i, &v.s, &v.type, stop_early);
     }
-    return evaluate_unrecorded(text, f, i, s, type, stop_early);
+    return evaluate_unrecorded(text, &v.f, &v.i, &v.s, &v.type, stop_early);
 }
 
-uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type) {
+uint8_t* apply_operators_to(uint8_t* text, Value& v) {
     if (recorder) {
         RecorderAside aside;
-        return apply_operators_unrecorded(text, f, i, s, type);
+        return apply_operators_unrecorded(text, &v.f, &v.i, &v.s, &v.type);
     }
-    return apply_operators_unrecorded(text, f, i, s, type);
+    return apply_operators_unrecorded(text, &v.f, &v.i, &v.s, &v.type);
 }
 
-// The fixed slots evaluate_value hands out; valid until the next evaluation.
-static double value_float;
-static int64_t value_integer;
-static CountedString* value_string;
+// The fixed value evaluate_value hands out; valid until the next evaluation.
+static Value evaluated;
 
 void* evaluate_value(uint8_t* text, uint8_t* type) {
-    evaluate_expression(text, &value_float, &value_integer, &value_string, type, false);
-    if (*type & TYPE_INTEGER) return &value_integer;
-    if (*type & TYPE_FLOAT) return &value_float;
-    if (*type & TYPE_STRING) return value_string;
+    evaluated.type = *type;
+    evaluate_expression(text, evaluated, false);
+    *type = evaluated.type;
+    if (*type & TYPE_INTEGER) return &evaluated.i;
+    if (*type & TYPE_FLOAT) return &evaluated.f;
+    if (*type & TYPE_STRING) return evaluated.s;
     signal_error("Internal fault (sorry)");
 }
 
 namespace {
 // A whole expression with one type requested; the slot of that type holds it.
 Value evaluate_as(uint8_t* text, uint8_t type) {
-    Value v{};
-    evaluate_expression(text, &v.f, &v.i, &v.s, &type, false);
+    Value v{0, 0, nullptr, type};
+    evaluate_expression(text, v, false);
     return v;
 }
 }  // namespace

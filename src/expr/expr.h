@@ -52,12 +52,12 @@ extern EvalRegisters regs;
 
 constexpr int NUMBER_LITERAL_MAX = 20;
 
-// Evaluates the expression at `text`.  `type` carries the requested type set
-// in (0: any) and the actual type out.  Without `stop_early` the expression
-// must end at 0, ',', ')' or a comment ("Expression syntax"); returns the
-// position where it ended.
-uint8_t* evaluate_expression(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
-                             bool stop_early);
+// Evaluates the expression at `text` into `v`.  v.type carries the requested
+// type set in (0: any) and the value's type out; a number asked for as the
+// other number type is converted, in its slot of that type.  Without
+// `stop_early` the expression must end at 0, ',', ')' or a comment
+// ("Expression syntax"); returns the position where it ended.
+uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early);
 // Evaluates into fixed slots; returns the integer slot, the float slot or the
 // counted string, by the type reported in `type`.
 void* evaluate_value(uint8_t* text, uint8_t* type);
@@ -114,8 +114,9 @@ inline bool is_delimiter(const uint8_t* entry, uint8_t delimiter) { return entry
 // Continues an expression whose left operand is already known: `text` is at
 // an operator token, which is applied with the rest of the text under the
 // usual precedence.  SELECT CASE's comparisons ("Case Is > A + 1") use it.
-// Returns the position where the expression ended.
-uint8_t* apply_operators_to(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type);
+// `v` holds the left operand and receives the result.  Returns the position
+// where the expression ended.
+uint8_t* apply_operators_to(uint8_t* text, Value& v);
 
 // Binary operators: operands in regs, result in regs (see the operators'
 // own file).  `compare_operands` gives -1, 0 or 1 for the operand type in

@@ -130,12 +130,9 @@ void fn_str_s() {
     const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");
 
-    double f = 0;
-    int64_t i = 0;
-    CountedString* s = nullptr;
-    uint8_t type = 0;
-    evaluate_expression(args[0], &f, &i, &s, &type, false);
-    if (type == TYPE_STRING) signal_error("Expected a number");
+    Value v{0, 0, nullptr, 0};
+    evaluate_expression(args[0], v, false);
+    if (v.type == TYPE_STRING) signal_error("Expected a number");
 
     int width = count >= 3 ? get_integer_in_range(args[2], -128, 128) : 0;
     int decimals = count >= 5 ? get_integer_in_range(args[4], -20, 20) : AUTO_DECIMALS;
@@ -147,12 +144,12 @@ void fn_str_s() {
     }
 
     char out[TEXT_BUFFER_SIZE];
-    if (type == TYPE_FLOAT) {
-        format_float(out, f, width, decimals, fill);
+    if (v.type == TYPE_FLOAT) {
+        format_float(out, v.f, width, decimals, fill);
     } else if (decimals < 0) {
-        format_float(out, static_cast<double>(i), width, decimals, fill);
+        format_float(out, static_cast<double>(v.i), width, decimals, fill);
     } else {
-        format_integer(out, i, static_cast<int8_t>(fill), width, 10);
+        format_integer(out, v.i, static_cast<int8_t>(fill), width, 10);
         if (decimals != AUTO_DECIMALS && decimals != 0) {
             char* end = out + std::strlen(out);
             *end++ = '.';

@@ -71,12 +71,14 @@ bool names_whole_array(uint8_t* text) {
 }
 
 void evaluate_argument(Argument& a) {
-    a.type = 0;
-    CountedString* s = nullptr;
-    evaluate_expression(a.text, &a.f, &a.i, &s, &a.type, false);
+    Value v{0, 0, nullptr, 0};
+    evaluate_expression(a.text, v, false);
+    a.type = v.type;
+    a.f = v.f;
+    a.i = v.i;
     if (a.type == TYPE_STRING) {
         a.s = alloc_temp_string();
-        copy_counted_string(a.s, s);
+        copy_counted_string(a.s, v.s);
     }
 }
 

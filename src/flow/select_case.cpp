@@ -24,9 +24,9 @@ bool is_operator(uint8_t byte) {
 }
 
 // Evaluates a value with the selector's type requested; returns the end.
-uint8_t* case_value(uint8_t* text, const Selector& sel, double* f, int64_t* i, CountedString** s) {
-    uint8_t type = sel.type;
-    return evaluate_expression(text, f, i, s, &type, true);
+uint8_t* case_value(uint8_t* text, const Selector& sel, Value& v) {
+    v.type = sel.type;
+    return evaluate_expression(text, v, true);
 }
 
 // The selector against a value of its own type.  Floats are compared with
@@ -58,23 +58,18 @@ bool item_matches(uint8_t*& p, const Selector& sel) {
             p = after_is;
             if (!is_operator(*p)) signal_error("Syntax");
         }
-        double f = sel.f;
-        int64_t i = sel.i;
-        CountedString* s = const_cast<uint8_t*>(sel.s);
-        uint8_t type = sel.type;
-        p = apply_operators_to(p, &f, &i, &s, &type);
-        if (type != TYPE_INTEGER) signal_error("Syntax");
-        return i != 0;
+        Value v{sel.f, sel.i, const_cast<uint8_t*>(sel.s), sel.type};
+        p = apply_operators_to(p, v);
+        if (v.type != TYPE_INTEGER) signal_error("Syntax");
+        return v.i != 0;
     }
-    double f1, f2;
-    int64_t i1, i2;
-    CountedString *s1, *s2;
-    p = skip_spaces(case_value(p, sel, &f1, &i1, &s1));
-    if (*p != codes.to) return selector_equals(sel, f1, i1, s1);
+    Value low, high;
+    p = skip_spaces(case_value(p, sel, low));
+    if (*p != codes.to) return selector_equals(sel, low.f, low.i, low.s);
     uint8_t first[MAX_STRING_LENGTH + 1];
-    if (sel.type == TYPE_STRING) copy_counted_string(first, s1);
-    p = skip_spaces(case_value(p + 1, sel, &f2, &i2, &s2));
-    return selector_at_least(sel, f1, i1, first) && selector_at_most(sel, f2, i2, s2);
+    if (sel.type == TYPE_STRING) copy_counted_string(first, low.s);
+    p = skip_spaces(case_value(p + 1, sel, high));
+    return selector_at_least(sel, low.f, low.i, first) && selector_at_most(sel, high.f, high.i, high.s);
 }
 
 bool case_matches(uint8_t* p, const Selector& sel) {

@@ -67,15 +67,12 @@ void fn_rnd() {
 void fn_rnd_args() { fn_rnd(); }
 
 void fn_abs() {
-    double f = 0;
-    int64_t i = 0;
-    CountedString* s = nullptr;
-    uint8_t type = 0;  // any type: a float must not pass through an integer
-    evaluate_expression(regs.func_args, &f, &i, &s, &type, false);
-    if (type == TYPE_STRING) signal_error("Expected a number");
-    if (type == TYPE_FLOAT) return return_float(std::fabs(f));
+    Value v{0, 0, nullptr, 0};  // any type: a float must not pass through an integer
+    evaluate_expression(regs.func_args, v, false);
+    if (v.type == TYPE_STRING) signal_error("Expected a number");
+    if (v.type == TYPE_FLOAT) return return_float(std::fabs(v.f));
     // Two's complement: the most negative value stays as it is.
-    uint64_t magnitude = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    uint64_t magnitude = v.i < 0 ? 0 - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i);
     return_integer(static_cast<int64_t>(magnitude));
 }
 

@@ -41,15 +41,12 @@ void write_integer(int destination, int64_t n) {
 void write_item(int destination, uint8_t* text) {
     text = skip_spaces(text);
     while (*text) {
-        double f;
-        int64_t i;
-        CountedString* s;
-        uint8_t type = 0;
-        uint8_t* end = evaluate_expression(text, &f, &i, &s, &type, true);
+        Value v{0, 0, nullptr, 0};
+        uint8_t* end = evaluate_expression(text, v, true);
         if (end == text) signal_error("Syntax");
-        if (type & TYPE_STRING) put_counted_string(s, destination);
-        else if (type & TYPE_INTEGER) write_integer(destination, i);
-        else write_float(destination, f);
+        if (v.type & TYPE_STRING) put_counted_string(v.s, destination);
+        else if (v.type & TYPE_INTEGER) write_integer(destination, v.i);
+        else write_float(destination, v.f);
         text = skip_spaces(end);
     }
 }

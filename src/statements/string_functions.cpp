@@ -217,21 +217,18 @@ void fn_eval() {
     std::memcpy(InputBuffer, saved_input, sizeof saved_input);
     if (!prefix_intact) signal_error("Syntax");
 
-    double f = 0;
-    int64_t i = 0;
-    CountedString* s = nullptr;
-    uint8_t type = 0;
-    uint8_t* stop = evaluate_expression(expression, &f, &i, &s, &type, false);
+    Value v{0, 0, nullptr, 0};
+    uint8_t* stop = evaluate_expression(expression, v, false);
     // The whole text is one expression: a top-level ',' or ')' ends it early.
     if (*stop == ',' || *stop == ')') signal_error("Expression syntax");
 
-    regs.result_type = type;
-    if (type == TYPE_STRING) {
-        regs.result_string = alloc_temp_string();
-        copy_counted_string(regs.result_string, s);
-    } else if (type == TYPE_FLOAT) {
-        regs.result_float = f;
+    if (v.type == TYPE_STRING) {
+        uint8_t* copy = alloc_temp_string();
+        copy_counted_string(copy, v.s);
+        return_string(copy);
+    } else if (v.type == TYPE_FLOAT) {
+        return_float(v.f);
     } else {
-        regs.result_integer = i;
+        return_integer(v.i);
     }
 }

@@ -118,16 +118,13 @@ struct SubscriptSources {
         }
     }
     for (int k = 0; k < ref.count; ++k) {
-        double f = 0;
-        int64_t i = 0;
-        CountedString* s = nullptr;
-        uint8_t type = 0;
-        evaluate_expression(entries[2 * k], &f, &i, &s, &type, false);
-        if (type & TYPE_STRING) {
+        Value v{0, 0, nullptr, 0};
+        evaluate_expression(entries[2 * k], v, false);
+        if (v.type & TYPE_STRING) {
             ref.count = STRING_SUBSCRIPT_COUNT;
             return;
         }
-        int64_t value = (type & TYPE_FLOAT) ? float_to_int32(f) : i;
+        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
         if (value < option.base) signal_error("Dimensions");
         ref.subscripts[k] = value;
     }
@@ -396,16 +393,13 @@ ArraySite& array_site_of(const uint8_t* text) {
 void evaluate_stored_subscripts(const ArraySite& site, Reference& ref) {
     ref = site.name;
     for (int k = 0; k < ref.count; ++k) {
-        double f = 0;
-        int64_t i = 0;
-        CountedString* s = nullptr;
-        uint8_t type = 0;
-        evaluate_expression(site.subscripts[k], &f, &i, &s, &type, false);
-        if (type & TYPE_STRING) {
+        Value v{0, 0, nullptr, 0};
+        evaluate_expression(site.subscripts[k], v, false);
+        if (v.type & TYPE_STRING) {
             ref.count = STRING_SUBSCRIPT_COUNT;
             return;
         }
-        int64_t value = (type & TYPE_FLOAT) ? float_to_int32(f) : i;
+        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
         if (value < option.base) signal_error("Dimensions");
         ref.subscripts[k] = value;
     }

@@ -134,7 +134,7 @@ inline void store_typed_value(void* target, uint8_t type, int max_length, const 
 // zero) and stores it; returns where the expression ended.
 inline uint8_t* evaluate_into(uint8_t* text, void* target, uint8_t type, int max_length) {
     Value v{0, 0, nullptr, type};
-    uint8_t* end = evaluate_expression(text, &v.f, &v.i, &v.s, &v.type, false);
+    uint8_t* end = evaluate_expression(text, v, false);
     store_typed_value(target, type, max_length, v);
     return end;
 }

@@ -31,13 +31,10 @@ class AllocationTest : public ExprTest {
 protected:
     // Heap allocations made by one evaluation of the tokenised text.
     long allocations_during(uint8_t* text) {
-        double f;
-        int64_t i;
-        CountedString* s;
-        uint8_t type = 0;
+        Value v{0, 0, nullptr, 0};
         allocations = 0;
         counting = true;
-        evaluate_expression(text, &f, &i, &s, &type, false);
+        evaluate_expression(text, v, false);
         counting = false;
         return allocations;
     }

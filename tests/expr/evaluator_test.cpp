@@ -13,11 +13,8 @@ namespace {
 constexpr int64_t INT64_MIN_VALUE = std::numeric_limits<int64_t>::min();
 constexpr int64_t INT64_MAX_VALUE = std::numeric_limits<int64_t>::max();
 
-struct Result {
-    double f = 0;
-    int64_t i = 0;
-    CountedString* s = nullptr;
-    uint8_t type = 0;
+struct Result : Value {
+    Result() : Value{0, 0, nullptr, 0} {}
     uint8_t* end = nullptr;
 };
 
@@ -26,7 +23,7 @@ protected:
     Result evaluate(const char* expression, uint8_t wanted = 0, bool stop_early = false) {
         Result r;
         r.type = wanted;
-        r.end = evaluate_expression(tokens(expression), &r.f, &r.i, &r.s, &r.type, stop_early);
+        r.end = evaluate_expression(tokens(expression), r, stop_early);
         return r;
     }
 };
@@ -200,7 +197,7 @@ TEST_F(EvaluatorTest, TerminatorsEndTheExpressionWhereTheyStand) {
 TEST_F(EvaluatorTest, StopEarlyReturnsAtTheFirstByteThatCannotContinue) {
     uint8_t* text = tokens("1 + 2 To 10");
     Result r;
-    r.end = evaluate_expression(text, &r.f, &r.i, &r.s, &r.type, true);
+    r.end = evaluate_expression(text, r, true);
     EXPECT_EQ(r.i, 3);
     EXPECT_EQ(*r.end, codes.to);
 }
@@ -213,7 +210,7 @@ TEST_F(EvaluatorTest, OverlongLiteralFailsEvenWhenStoppingEarly) {
                              "1.00000000000000000001", "1.0000000000000000000e+5"}) {
         Result r;
         uint8_t* tokenised = tokens(text);
-        EXPECT_EQ(error_of([&] { evaluate_expression(tokenised, &r.f, &r.i, &r.s, &r.type, true); }), "Expression syntax") << text;
+        EXPECT_EQ(error_of([&] { evaluate_expression(tokenised, r, true); }), "Expression syntax") << text;
     }
     EXPECT_EQ(evaluate("1.797693134862315e30").f, 1.797693134862315e30);
     EXPECT_EQ(evaluate("12345678901234567890").i, INT64_MAX_VALUE);
@@ -241,10 +238,10 @@ TEST_F(EvaluatorTest, LongStringLiteralIsRejected) {
     text[257] = '"';
     text[258] = 0;
     Result r;
-    EXPECT_EQ(error_of([&] { evaluate_expression(text, &r.f, &r.i, &r.s, &r.type, false); }), "String too long");
+    EXPECT_EQ(error_of([&] { evaluate_expression(text, r, false); }), "String too long");
     text[256] = '"';  // 255 characters fit
     text[257] = 0;
-    evaluate_expression(text, &r.f, &r.i, &r.s, &r.type, false);
+    evaluate_expression(text, r, false);
     EXPECT_EQ(r.s[0], 255);
 }
 
