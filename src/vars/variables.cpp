@@ -87,6 +87,22 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
 
 // Splits and evaluates the bracketed subscripts at `open`.  Kept apart so the
 // scalar path does not carry the split buffers.
+// Evaluates ref.count subscripts, the k-th at texts[k * stride], in their
+// order: a string one makes the count one no array has, and stops there.
+void evaluate_subscripts(uint8_t* const* texts, int stride, Reference& ref) {
+    for (int k = 0; k < ref.count; ++k) {
+        Value v{0, 0, nullptr, 0};
+        evaluate_expression(texts[k * stride], v, false);
+        if (v.type & TYPE_STRING) {
+            ref.count = STRING_SUBSCRIPT_COUNT;
+            return;
+        }
+        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
+        if (value < option.base) signal_error("Dimensions");
+        ref.subscripts[k] = value;
+    }
+}
+
 // Where each subscript of a stored reference is, when every one can be
 // evaluated where it is stored (see ArraySite); null otherwise.
 struct SubscriptSources {
@@ -117,17 +133,7 @@ struct SubscriptSources {
             stored->usable &= copy_is_stored_text(entries[2 * k], sources[2 * k]);
         }
     }
-    for (int k = 0; k < ref.count; ++k) {
-        Value v{0, 0, nullptr, 0};
-        evaluate_expression(entries[2 * k], v, false);
-        if (v.type & TYPE_STRING) {
-            ref.count = STRING_SUBSCRIPT_COUNT;
-            return;
-        }
-        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
-        if (value < option.base) signal_error("Dimensions");
-        ref.subscripts[k] = value;
-    }
+    evaluate_subscripts(entries, 2, ref);
 }
 
 void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref,
@@ -390,27 +396,13 @@ ArraySite& array_site_of(const uint8_t* text) {
     return array_sites[(key ^ (key >> 9)) & (ARRAY_SITES - 1)];
 }
 
-void evaluate_stored_subscripts(const ArraySite& site, Reference& ref) {
-    ref = site.name;
-    for (int k = 0; k < ref.count; ++k) {
-        Value v{0, 0, nullptr, 0};
-        evaluate_expression(site.subscripts[k], v, false);
-        if (v.type & TYPE_STRING) {
-            ref.count = STRING_SUBSCRIPT_COUNT;
-            return;
-        }
-        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
-        if (value < option.base) signal_error("Dimensions");
-        ref.subscripts[k] = value;
-    }
-}
-
 // Reads the reference, through its array site when it has a current one;
 // returns the site when the search may use or fill its entry.
 ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     ArraySite& site = array_site_of(text);
     if (site.text == text && site.program == program_generation) {
-        evaluate_stored_subscripts(site, ref);
+        ref = site.name;
+        evaluate_subscripts(site.subscripts, 1, ref);
         return &site;
     }
     SubscriptSources stored;
