@@ -101,6 +101,9 @@
         onAbort: function (what) {
           endSession('Zorvan stopped: ' + what);
         },
+        onCrash: function (e) {
+          endSession('Zorvan stopped: ' + (e && e.message ? e.message : e) + '.');
+        },
       };
       session = module;
       window.zorvan = module;

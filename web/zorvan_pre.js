@@ -82,13 +82,19 @@ Module['zv'] = (function () {
     },
 
     // Carries on the interpreter.  The end of the session (QUIT) leaves it
-    // by an exception of the runtime's own, which is no error here.
+    // by an exception of the runtime's own, which is no error here; any
+    // other (the browser's stack overflowing, say) ends the session.
     resume: function (wakeUp) {
       try {
         wakeUp(0);
       } catch (e) {
-        if (!(e instanceof ExitStatus) && e !== 'unwind') throw e;
+        if (!(e instanceof ExitStatus) && e !== 'unwind') zv.crashed(e);
       }
+    },
+
+    crashed: function (e) {
+      console.error('Zorvan stopped:', e);
+      if (Module['onCrash']) zv.afterTurn(function () { Module['onCrash'](e); });
     },
 
     columns: function () {
@@ -108,6 +114,12 @@ Module['zv'] = (function () {
   };
   return zv;
 })();
+
+// What escapes the interpreter before its first wait comes here.
+Module['quit'] = function (status, thrown) {
+  if (thrown instanceof ExitStatus) throw thrown;
+  Module['zv'].crashed(thrown);
+};
 
 Module['zvFeed'] = function (text) {
   Module['zv'].feed(text);

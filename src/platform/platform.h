@@ -92,6 +92,17 @@ int platform_run_program(const char* const* argv);
 int64_t platform_milliseconds();
 void platform_sleep_ms(int ms);
 
+// How many FUNCTION bodies may run inside each other before a call reports
+// "Not enough memory".  A browser's own stack holds only so many levels of
+// the interpreter's C++ (and the limit is met first by a mistake such as
+// a FUNCTION calling itself without end); elsewhere the variable table's
+// levels run out first.
+#ifdef __EMSCRIPTEN__
+constexpr int PLATFORM_FUNCTION_NESTING = 120;
+#else
+constexpr int PLATFORM_FUNCTION_NESTING = 1 << 30;
+#endif
+
 // Called at every break check.  In a browser a running program must hand
 // control back to the page now and then (every 20 ms), so that it draws the
 // output and takes Ctrl-C; a terminal needs nothing.

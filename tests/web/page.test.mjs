@@ -252,3 +252,14 @@ test('the function keys reach the interpreter, not the browser: F5 at the prompt
   await h.waitForLine(page, (l) => l === 'Error: Not available in this version');
   assert.equal(await page.evaluate(() => window.notReloaded), true);
 });
+
+test('a FUNCTION that calls itself without end reports Not enough memory, and the session goes on', async (t) => {
+  const page = await session(t);
+  const text = 'FUNCTION D(N)\r\n  IF N = 0 THEN D = 0 ELSE D = 1 + D(N - 1)\r\nEND FUNCTION\r\n';
+  await page.setInputFiles('#open', { name: 'deep.bas', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('deep.bas'));
+  await h.run(page, 'LOAD "deep"');
+  assert.deepEqual(await h.run(page, 'PRINT D(100)'), [' 100']);
+  assert.deepEqual((await h.run(page, 'PRINT D(100000)')).at(-1), 'Error: Not enough memory');
+  assert.deepEqual(await h.run(page, 'PRINT D(7)'), [' 7']);
+});
