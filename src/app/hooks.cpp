@@ -30,7 +30,7 @@ void release_statement_memory() {
     if (erased_variables_waiting) temp_in_use = true;
 }
 
-bool in_function_body() { return function_bodies_running > 0; }
+bool in_function_body() { return calls.function_bodies > 0; }
 
 // The evaluator saves and restores the running line around the call.
 uint8_t* call_function(uint8_t* name, int routine, Value* v) {

@@ -37,8 +37,14 @@ inline void set_running_line(uint8_t* line) { running.line = line; }
 // of calls after a trapped error, CLEAR, the reset); read by the variable
 // table and temporary memory for the level they work at.
 struct CallState {
-    int depth;         // SUB, FUNCTION and GOSUB nesting; 0 at the prompt
-    char routine[34];  // the routine whose body runs, with its type suffix; empty outside calls
+    int depth;           // SUB, FUNCTION and GOSUB nesting; 0 at the prompt
+    char routine[34];    // the routine whose body runs, with its type suffix; empty outside calls
+    // How many FUNCTION bodies run in statement loops of their own, each
+    // inside a caller's statement that has not finished.  Temporary blocks
+    // carry it beside the level, so a body's statement never releases a block
+    // an unfinished statement below it took (even after CLEAR brought depth
+    // to 0), and ERASE and CLEAR in a body only unlink what may be held.
+    int function_bodies;
 };
 extern CallState calls;
 

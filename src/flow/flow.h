@@ -113,8 +113,6 @@ void forget_interrupted_calls();
 void resume_interrupted_calls();
 void retire_typed_line();
 
-// How many FUNCTION bodies are running in statement loops of their own:
-// function_bodies_running, kept with the temporary blocks (memory/memory.h).
 // Starts the freshly reset program: from the first line in the loop that is
 // running, or, from inside a FUNCTION body, through RestartUnwind.
 void start_program();

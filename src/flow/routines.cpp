@@ -251,11 +251,11 @@ uint8_t* arguments_of(uint8_t* caller_name) {
 struct BodyRunning {
     const uint32_t outer_body = current_body;
     BodyRunning() {
-        ++function_bodies_running;
+        ++calls.function_bodies;
         current_body = next_body_number();
     }
     ~BodyRunning() {
-        --function_bodies_running;
+        --calls.function_bodies;
         current_body = outer_body;
     }
     BodyRunning(const BodyRunning&) = delete;
@@ -269,7 +269,7 @@ struct BodyRunning {
 // still running, so their loops cannot go on: they are unwound, and the
 // outermost statement loop starts the program.
 void start_program() {
-    if (function_bodies_running > 0) throw RestartUnwind{};
+    if (calls.function_bodies > 0) throw RestartUnwind{};
     if (!program_is_empty()) go_to(ProgramMemory);
 }
 

@@ -18,7 +18,7 @@ extern uint32_t PageMap[HEAP_PAGES / 16];
 struct TempSlot {
     uint8_t* block;
     int depth;    // a whole int: calls nest deeper than a byte counts
-    int nesting;  // function_bodies_running when it was taken
+    int nesting;  // calls.function_bodies when it was taken
 };
 extern TempSlot TempTable[MAX_TEMP_BLOCKS];
 extern bool temp_in_use;
@@ -35,12 +35,6 @@ void heap_free(void* p);
 size_t heap_block_size(const void* p);
 size_t heap_used_bytes();
 
-// How many user FUNCTION bodies are running in statement loops of their own,
-// each inside a statement of its caller that has not finished (flow counts
-// them).  Temporary blocks carry it beside the call level: a statement of a
-// body never releases a block that an unfinished statement below it took,
-// even when CLEAR has brought calls.depth down to 0 in the body.
-extern int function_bodies_running;
 
 // A temporary block of `size` bytes for call level `level` (and this
 // nesting): released at the end of a statement of that level or an outer one.

@@ -8,7 +8,6 @@
 
 TempSlot TempTable[MAX_TEMP_BLOCKS];
 bool temp_in_use;
-int function_bodies_running;
 
 int temp_slots_used;
 
@@ -27,7 +26,7 @@ uint8_t* alloc_temp(size_t size, int level) {
     TempSlot* slot = free_slot();
     if (!slot) signal_error("Not enough memory");
     slot->depth = level;
-    slot->nesting = function_bodies_running;
+    slot->nesting = calls.function_bodies;
     slot->block = heap_alloc(size);
     temp_in_use = true;
     return slot->block;
@@ -53,7 +52,7 @@ void release_temp() { release_temp_from(calls.depth); }
 
 void release_temp_from(int depth) {
     bool outer_blocks_left = false;
-    const int nesting = function_bodies_running;
+    const int nesting = calls.function_bodies;
     for (int i = 0; i < temp_slots_used; ++i) {
         TempSlot& slot = TempTable[i];
         if (!slot.block) continue;

@@ -36,7 +36,7 @@ bool owns_storage(const VariableEntry& e) {
 bool is_erased(const VariableEntry& e) { return e.type != 0 && e.name[0] == 0; }
 
 // Whether a statement outside the running FUNCTION body may hold the entry.
-bool may_be_held(const VariableEntry& e) { return function_bodies_running > 0 && e.body != current_body; }
+bool may_be_held(const VariableEntry& e) { return calls.function_bodies > 0 && e.body != current_body; }
 
 void free_entry(int index) {
     VariableEntry& e = VariableTable[index];
@@ -203,7 +203,7 @@ void release_variable_levels_through(int through) {
 
 // A level's own variables are held only by statements of that level, which
 // have all ended when it is left, so erased or not they go at once.
-void release_variables(int level) { release_levels(level, level == 0 && function_bodies_running > 0); }
+void release_variables(int level) { release_levels(level, level == 0 && calls.function_bodies > 0); }
 
 void erase_variable(int index) { give_back(index, may_be_held(VariableTable[index])); }
 
@@ -211,7 +211,7 @@ void erase_variable(int index) { give_back(index, may_be_held(VariableTable[inde
 // large, the next outermost body (no other runs) makes every entry forget
 // its number, which only makes it count as made outside, and starts again.
 uint32_t next_body_number() {
-    if (bodies_numbered > 0x7FFFFFFFu && function_bodies_running == 1) {
+    if (bodies_numbered > 0x7FFFFFFFu && calls.function_bodies == 1) {
         for (int i = 0; i < variable_count; ++i) VariableTable[i].body = 0;
         bodies_numbered = 0;
     }
@@ -219,7 +219,7 @@ uint32_t next_body_number() {
 }
 
 void release_erased_variables() {
-    if (!erased_variables_waiting || function_bodies_running > 0) return;
+    if (!erased_variables_waiting || calls.function_bodies > 0) return;
     erased_variables_waiting = false;
     for (int i = 0; i < variable_count; ++i)
         if (is_erased(VariableTable[i])) give_back(i, false);
