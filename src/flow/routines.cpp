@@ -287,7 +287,7 @@ void call_user_sub(uint8_t* statement, int routine) {
 }
 
 uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
-    if (function_bodies_running >= PLATFORM_FUNCTION_NESTING) signal_error("Not enough memory");
+    if (calls.function_bodies >= PLATFORM_FUNCTION_NESTING) signal_error("Not enough memory");
     uint8_t* caller_line = running.line;
     uint8_t result_type;
     Definition d = read_definition(true, name, routine, &result_type);
