@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
+#include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
 #include "statements/statements.h"
@@ -20,13 +21,32 @@ uint8_t* find_equals_token(uint8_t* p) {
     return *p ? p : nullptr;
 }
 
+// The "=" of a LET, checked to follow the reference: found once for a LET of
+// the stored program while the program is the same.
+struct LetSite {
+    const uint8_t* text;
+    unsigned program;
+    uint8_t* equals;
+};
+constexpr unsigned LET_SITES = 256;  // a power of two
+LetSite let_sites[LET_SITES];
+
+uint8_t* equals_of(uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    LetSite& site = let_sites[(key ^ (key >> 8)) & (LET_SITES - 1)];
+    if (site.text == text && site.program == program_generation) return site.equals;
+    uint8_t* equals = find_equals_token(text);
+    if (!equals) signal_error("Unknown command");
+    if (skip_spaces(skip_variable_reference(text)) != equals) signal_error("Syntax");
+    if (in_program_memory(text)) site = {text, program_generation, equals};
+    return equals;
+}
+
 }  // namespace
 
 void cmd_let() {
     uint8_t* text = running.arguments;
-    uint8_t* equals = find_equals_token(text);
-    if (!equals) signal_error("Unknown command");
-    if (skip_spaces(skip_variable_reference(text)) != equals) signal_error("Syntax");
+    uint8_t* equals = equals_of(text);
 
     const FoundVariable found = locate_variable(text, 0, 0);
     void* target = found.value;
