@@ -173,5 +173,22 @@
     term.focus();
   });
 
-  startSession();
+  // Two pages writing the same files back would each put their own copy in
+  // IndexedDB and undo the other's changes, so one page at a time holds the
+  // files; another waits, and says so, until that one is closed.
+  function whenFilesAreOurs(start) {
+    if (!navigator.locks) return start();
+    var ours = false;
+    var notice = setTimeout(function () {
+      if (!ours) say('Zorvan is open in another tab or window of this browser; it starts here when that one is closed.');
+    }, 1000);
+    navigator.locks.request('zorvan-files', function () {
+      ours = true;
+      clearTimeout(notice);
+      start();
+      return new Promise(function () {});  // held for as long as the page is open
+    });
+  }
+
+  whenFilesAreOurs(startSession);
 })();

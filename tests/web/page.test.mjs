@@ -263,3 +263,20 @@ test('a FUNCTION that calls itself without end reports Not enough memory, and th
   assert.deepEqual((await h.run(page, 'PRINT D(100000)')).at(-1), 'Error: Not enough memory');
   assert.deepEqual(await h.run(page, 'PRINT D(7)'), [' 7']);
 });
+
+test('a second page of the site waits until the first is closed, so neither undoes the other\'s files', async (t) => {
+  const first = await session(t);
+  const { page: second, errors } = await h.openSite(browser.context, url);
+  t.after(async () => {
+    await second.close();
+    assert.deepEqual(errors, []);
+  });
+  await second.waitForFunction(() => document.getElementById('status').textContent.includes('open in another tab'));
+  assert.deepEqual((await h.allLines(second)).filter((l) => l !== ''), []);
+  await h.run(first, 'OPEN "shared.txt" FOR OUTPUT AS #1: PRINT #1, "from the first": CLOSE #1');
+  await first.evaluate(() => window.zorvan.zvFilesStored());
+  await first.close();
+  await h.waitForPrompt(second);
+  assert.deepEqual(await h.run(second, 'OPEN "shared.txt" FOR INPUT AS #1: LINE INPUT #1, L$: CLOSE #1: PRINT L$'),
+                   ['from the first']);
+});
