@@ -6,7 +6,9 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
+#include "core/program.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "vars/vars.h"
 
@@ -129,20 +131,51 @@ void cmd_for() {
     ForStack[for_stack_count++] = r;
 }
 
-void cmd_next() {
+namespace {
+
+// A NEXT of the stored program that names one variable, as its stored text
+// has it: looked up there, without cutting the text, while the program is
+// the same.
+struct NextSite {
+    const uint8_t* text;
+    unsigned program;
+    uint8_t* name;
+};
+constexpr unsigned NEXT_SITES = 64;  // a power of two
+NextSite next_sites[NEXT_SITES];
+
+NextSite& next_site_of(const uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    return next_sites[(key ^ (key >> 6)) & (NEXT_SITES - 1)];
+}
+
+// The variables a NEXT names, into `listed`; returns how many.
+int named_variables(uint8_t* text, void** listed) {
+    NextSite& site = next_site_of(text);
+    if (site.text == text && site.program == program_generation) {
+        listed[0] = locate_variable(site.name, LOOKUP_MUST_EXIST, 0).value;
+        return 1;
+    }
     ArgumentList args;
-    split_into(args, running.arguments, MAX_ARGUMENT_ENTRIES, ",");
-    uint8_t** entry = args.entry;
-    const int count = args.count;
-    void* listed[50];
+    split_into(args, text, MAX_ARGUMENT_ENTRIES, ",");
     int names = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < args.count; ++i) {
         if (i % 2) {
-            if (!is_delimiter(entry[i], ',')) signal_error("Syntax");
+            if (!is_delimiter(args.entry[i], ',')) signal_error("Syntax");
             continue;
         }
-        listed[names++] = locate_variable(entry[i], LOOKUP_MUST_EXIST, 0).value;
+        listed[names++] = locate_variable(args.entry[i], LOOKUP_MUST_EXIST, 0).value;
     }
+    if (names == 1 && args.count == 1 && in_program_memory(text) && copy_is_stored_text(args.entry[0], args.source[0]))
+        site = {text, program_generation, args.source[0]};
+    return names;
+}
+
+}  // namespace
+
+void cmd_next() {
+    void* listed[50];
+    int names = named_variables(running.arguments, listed);
     uint8_t* self = running.arguments - 1;
     while (*self == ' ') --self;  // back to this NEXT's command code
 
