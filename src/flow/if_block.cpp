@@ -1,11 +1,14 @@
 // IF in its one-line and block forms, ELSEIF, ELSE and ENDIF.  Blocks are not
 // recorded: a branch that must be skipped is found by scanning forward.
+#include <cstring>
+
 #include "core/engine.h"
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "memory/memory.h"
 
@@ -70,7 +73,66 @@ uint8_t* skip_false_block(uint8_t* from) {
     return nullptr;
 }
 
+// A one-line IF ... THEN statement or a block IF of the stored program, as
+// its first run cut it: where its condition is stored (the copy it was
+// evaluated from held the same bytes), where THEN stands, and where the
+// statement after THEN begins.  Kept while the program is the same.
+struct IfSite {
+    const uint8_t* text;
+    unsigned program;
+    uint8_t* condition;
+    uint8_t* then_;    // the THEN token
+    uint8_t* target;   // after THEN; null for a block IF
+};
+constexpr unsigned IF_SITES = 128;  // a power of two
+IfSite if_sites[IF_SITES];
+
+IfSite& if_site_of(const uint8_t* text) {
+    const auto key = reinterpret_cast<uintptr_t>(text);
+    return if_sites[(key ^ (key >> 7)) & (IF_SITES - 1)];
+}
+
+// The condition evaluated where it is stored, ending as its copy would: the
+// copy ended where THEN stands.
+bool stored_condition(const IfSite& site) {
+    Value v{0, 0, nullptr, TYPE_FLOAT};
+    uint8_t* p = skip_spaces(evaluate_expression(site.condition, v, true));
+    if (p != site.then_ && *p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
+    return v.f != 0;
+}
+
+void remember_if(uint8_t* arguments, const ArgumentList& parts, int count) {
+    if (!in_program_memory(arguments) || !copy_is_stored_text(parts.entry[0], parts.source[0])) return;
+    uint8_t* then_ = skip_spaces(parts.source[0] + std::strlen(reinterpret_cast<const char*>(parts.entry[0])));
+    if (*then_ != codes.then_) return;
+    uint8_t* target = nullptr;
+    if (count == 3) {
+        if (is_digit(*skip_spaces(parts.entry[2]))) return;
+        target = find_keyword(arguments, codes.then_) + 1;
+    }
+    if_site_of(arguments) = {arguments, program_generation, parts.source[0], then_, target};
+}
+
 void if_statement(uint8_t* arguments, bool elseif_mode) {
+    if (!elseif_mode) {
+        const IfSite& site = if_site_of(arguments);
+        if (site.text == arguments && site.program == program_generation) {
+            if (stored_condition(site)) {
+                if (site.target) go_to(site.target);
+                return;
+            }
+            if (site.target) {
+                go_to(rest_of_line_skipped(arguments));
+                return;
+            }
+            uint8_t* elseif = skip_false_block(running.next);
+            if (!elseif) return;
+            arguments = skip_spaces(elseif + 1);
+            if (*arguments == 0) signal_error("Syntax");
+            go_to(statement_end(elseif));
+            elseif_mode = true;
+        }
+    }
     for (;;) {
         ArgumentList parts;
         split_if(parts, arguments, codes.then_);
@@ -93,6 +155,7 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
             signal_error("Syntax");
         }
 
+        if (!elseif_mode && separator == codes.then_ && (count == 2 || count == 3)) remember_if(arguments, parts, count);
         bool condition = get_float(parts.entry[0]) != 0;
         if (condition) {
             if (count == 2) return;
