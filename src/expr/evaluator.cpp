@@ -107,10 +107,15 @@ void apply_negation(Value* v) {
 
 // A built-in function or system value.  A function's handler reads its
 // argument text where it is stored (no copy), before it evaluates anything.
-uint8_t* call_function(uint8_t* p, Value* v) {
+// The closing bracket of the function at p, or null for a system value.
+uint8_t* function_close(uint8_t* p) {
+    return (token_row(*p)->type & KIND_FUNCTION) ? find_closing_bracket(p) : nullptr;
+}
+
+// A built-in function (its closing bracket known) or system value.
+uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
     const KeywordEntry* row = token_row(*p);
-    if (row->type & KIND_FUNCTION) {
-        uint8_t* close = find_closing_bracket(p);
+    if (close) {
         // The handler reads its arguments where they are stored, but the
         // block their copy once filled is still taken: MEMORY inside a
         // function's argument and the depth at which recursion runs out of
@@ -276,8 +281,10 @@ uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
     }
     const KeywordEntry* row = token_row(c);
     if (row && (row->type & (KIND_FUNCTION | KIND_NOARG_FUNCTION))) {
+        uint8_t* close = function_close(p);
         record_operand(StepKind::function, p);
-        p = call_function(p, v);
+        if (recorder && !recorder->too_big) recorder->steps[recorder->count - 1].number.close = close;
+        p = call_function_at(p, close, v);
     } else if (c == '(') {
         p = bracketed(p, v);
     } else if (is_name_start(c)) {
@@ -416,7 +423,7 @@ uint8_t* replay(const CompiledExpression& program, Value* result) {
                 break;
             case StepKind::function:
                 stack[++top] = Value{};
-                call_function(step->text, &stack[top]);
+                call_function_at(step->text, step->number.close, &stack[top]);
                 break;
             case StepKind::not_: apply_not(&stack[top]); break;
             case StepKind::negate: apply_negation(&stack[top]); break;

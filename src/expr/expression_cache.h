@@ -17,7 +17,7 @@ enum class StepKind : uint8_t {
     string,    // a string literal at `text`
     variable,  // a variable or array element at `text`, no bracket right after the name
     name,      // a name right before a bracket: a FUNCTION call or an array element
-    function,  // a built-in function or system value at `text`
+    function,  // a built-in function or system value at `text` (`number.close`)
     not_,      // prefix operators on the value on top
     negate,
     plus,
@@ -31,6 +31,7 @@ struct Step {
     union {
         int64_t i;
         double f;
+        uint8_t* close;  // a function's closing bracket; null for a system value
     } number;
 };
 
