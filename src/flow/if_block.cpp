@@ -73,6 +73,18 @@ uint8_t* skip_false_block(uint8_t* from) {
     return nullptr;
 }
 
+// After a block's false condition: the arguments of the ELSEIF that opens
+// the next branch, with execution moved past it, or null when an ELSE or
+// the end of the block was reached.
+uint8_t* next_branch() {
+    uint8_t* elseif = skip_false_block(running.next);
+    if (!elseif) return nullptr;
+    uint8_t* arguments = skip_spaces(elseif + 1);
+    if (*arguments == 0) signal_error("Syntax");
+    go_to(statement_end(elseif));
+    return arguments;
+}
+
 // A one-line IF ... THEN statement or a block IF of the stored program, as
 // its first run cut it: where its condition is stored (the copy it was
 // evaluated from held the same bytes), where THEN stands, and where the
@@ -125,11 +137,8 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
                 go_to(rest_of_line_skipped(arguments));
                 return;
             }
-            uint8_t* elseif = skip_false_block(running.next);
-            if (!elseif) return;
-            arguments = skip_spaces(elseif + 1);
-            if (*arguments == 0) signal_error("Syntax");
-            go_to(statement_end(elseif));
+            arguments = next_branch();
+            if (!arguments) return;
             elseif_mode = true;
         }
     }
@@ -176,11 +185,8 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
             go_to(rest_of_line_skipped(arguments));
             return;
         }
-        uint8_t* elseif = skip_false_block(running.next);
-        if (!elseif) return;
-        arguments = skip_spaces(elseif + 1);
-        if (*arguments == 0) signal_error("Syntax");
-        go_to(statement_end(elseif));
+        arguments = next_branch();
+        if (!arguments) return;
         elseif_mode = true;
     }
 }
