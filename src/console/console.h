@@ -48,8 +48,6 @@ void console_editor_screen(bool on);
 
 // Maps a scan code of an extended key to its key code; -1 for none.
 int scan_to_key(int scan);
-// Waits for one key press and returns its key code.
-int translate_key();
 // Blocking read for console input: Ctrl-C unwinds to the prompt; the LF of a
 // CR LF pair is swallowed and any other LF becomes 13.
 int console_read_key();

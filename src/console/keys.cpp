@@ -71,8 +71,6 @@ int scan_to_key(int scan) {
     return -1;
 }
 
-int translate_key() { return read_key_code(false); }
-
 int console_break_key;
 
 ConsoleKey console_read_key_event() {

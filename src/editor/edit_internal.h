@@ -145,4 +145,3 @@ void arm_rescue();
 void disarm_rescue();
 // Writes the text to the recovery file now and says so on standard error.
 bool write_rescue_file();
-const char* rescue_file_name();

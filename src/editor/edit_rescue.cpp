@@ -44,8 +44,6 @@ void rescue_on_termination() {
 
 }  // namespace
 
-const char* rescue_file_name() { return rescue_name; }
-
 bool write_rescue_file() {
     int fd = open(rescue_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && write_text(fd);

@@ -153,10 +153,3 @@ void replacement_abandon(FileReplacement& r) {
     if (r.temporary[0]) unlink(r.temporary);
     r.temporary[0] = 0;
 }
-
-bool replace_file(const char* target, const void* bytes, size_t n) {
-    static FileReplacement r;  // large: kept off the stack of the caller
-    if (!replacement_begin(r, target)) return false;
-    replacement_write(r, bytes, n);
-    return replacement_commit(r);
-}

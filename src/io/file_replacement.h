@@ -34,6 +34,3 @@ void replacement_write(FileReplacement& r, const void* bytes, size_t n);
 bool replacement_commit(FileReplacement& r);
 // Removes the temporary file and leaves the target alone.
 void replacement_abandon(FileReplacement& r);
-
-// The whole of `bytes` as the new contents of `target`, by the steps above.
-bool replace_file(const char* target, const void* bytes, size_t n);

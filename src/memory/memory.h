@@ -40,7 +40,6 @@ size_t heap_used_bytes();
 // nesting): released at the end of a statement of that level or an outer one.
 uint8_t* alloc_temp(size_t size, int level);
 uint8_t* alloc_temp_string();      // 256 zero bytes, for the running level
-void free_temp(void* p);
 void release_temp_from(int level);  // blocks of `level` and deeper, of this nesting and deeper
 void release_temp();                // release_temp_from(calls.depth)
 

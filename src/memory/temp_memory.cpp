@@ -35,17 +35,6 @@ uint8_t* alloc_temp(size_t size, int level) {
 // Zero-filled, so it is at once an empty counted string and an empty C string.
 uint8_t* alloc_temp_string() { return alloc_temp(256, calls.depth); }
 
-void free_temp(void* p) {
-    if (!p) return;
-    for (int i = 0; i < temp_slots_used; ++i) {
-        TempSlot& slot = TempTable[i];
-        if (slot.block != p) continue;
-        heap_free(slot.block);
-        slot.block = nullptr;
-        return;
-    }
-}
-
 // Blocks of outer levels survive a release; the flag stays set while any do,
 // so the caller's next statement end still gives them back.
 void release_temp() { release_temp_from(calls.depth); }

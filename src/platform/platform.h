@@ -57,7 +57,6 @@ KeyEvent platform_poll_key();
 void platform_window_size(int* columns, int* rows);
 // 0-based column and row; ANSI on a terminal, nothing in pipe mode.
 void platform_move_cursor(int x, int y);
-void platform_show_cursor(bool visible);
 // Moves the cursor `rows_up` rows up and to the 0-based `column` of that row;
 // nothing in pipe mode.
 void platform_cursor_up_to_column(int rows_up, int column);

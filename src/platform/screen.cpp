@@ -12,7 +12,6 @@
 
 namespace {
 bool colour_changed;
-bool cursor_hidden;
 volatile sig_atomic_t editor_screen_on;
 
 constexpr char ENTER_EDITOR_SCREEN[] = "\x1b[?1049h\x1b[?7l";
@@ -33,12 +32,6 @@ void platform_cursor_up_to_column(int rows_up, int column) {
     int n = rows_up > 0 ? std::snprintf(s, sizeof s, "\x1b[%dA\x1b[%dG", rows_up, column + 1)
                         : std::snprintf(s, sizeof s, "\x1b[%dG", column + 1);
     out_sequence(s, static_cast<size_t>(n));
-}
-
-void platform_show_cursor(bool visible) {
-    if (!platform_is_terminal()) return;
-    put(visible ? "\x1b[?25h" : "\x1b[?25l");
-    cursor_hidden = !visible;
 }
 
 void platform_set_colour(int foreground, int background) {
@@ -77,8 +70,7 @@ void platform_set_title(const char* title) {
 void screen_reset_for_exit() {
     platform_editor_screen(false);
     if (colour_changed) put("\x1b[0m");
-    if (cursor_hidden) put("\x1b[?25h");
-    colour_changed = cursor_hidden = false;
+    colour_changed = false;
 }
 
 void screen_reset_for_signal() {

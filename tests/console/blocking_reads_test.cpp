@@ -13,7 +13,6 @@ TEST_F(WaitingReadTest, EndOfInputEndsTheSessionFromEveryBlockingReader) {
         int (*read)();
     } cases[] = {
         {"console_read_key", console_read_key},
-        {"translate_key", translate_key},
     };
     for (const Case& c : cases) {
         keys({ch('a')});

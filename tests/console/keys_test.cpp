@@ -37,20 +37,17 @@ TEST(ScanCodeTest, KeyCodesAreDistinct) {
 
 using KeysTest = ConsoleTest;
 
-TEST_F(KeysTest, TranslateKeyGivesCharactersOrMappedScanCodes) {
+TEST_F(KeysTest, ReadKeyGivesCharactersOrMappedScanCodes) {
     keys({ch('a'), scan(0x53), scan(0x46), ch(200), scan(0x3C)});
-    EXPECT_EQ(translate_key(), 'a');
-    EXPECT_EQ(translate_key(), 0x7F);
+    EXPECT_EQ(console_read_key(), 'a');
+    EXPECT_EQ(console_read_key(), 0x7F);
     // A scan code without a key is passed over.
-    EXPECT_EQ(translate_key(), 200);
-    EXPECT_EQ(translate_key(), 0x92);
-    // translate_key alone leaves Ctrl-C a signal; console_read_key does not.
-    for (bool asked : ctrl_c_requests) EXPECT_FALSE(asked);
-    keys({ch('x')});
-    ctrl_c_requests.clear();
-    EXPECT_EQ(console_read_key(), 'x');
-    ASSERT_EQ(ctrl_c_requests.size(), 1u);
-    EXPECT_TRUE(ctrl_c_requests[0]);
+    EXPECT_EQ(console_read_key(), 200);
+    EXPECT_EQ(console_read_key(), 0x92);
+    // Every read asks for Ctrl-C as a key, so that it unwinds here and not
+    // as a signal.
+    ASSERT_EQ(ctrl_c_requests.size(), 5u);
+    for (bool asked : ctrl_c_requests) EXPECT_TRUE(asked);
 }
 
 // Only the LF that comes straight after a CR is the second half of a line

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "editor/editor_test_support.h"
 #include "io/filesystem.h"
@@ -163,13 +164,20 @@ TEST_F(EditSessionTest, AFullTextRefusesMoreCharacters) {
 TEST_F(EditSessionTest, RecoveryFileHoldsTheTextWithCrLf) {
     std::strcpy(ProgramFileName, path("p.bas").c_str());
     arm_rescue();
-    EXPECT_EQ(std::string(rescue_file_name()), path("p.bas.rescue"));
     set_text("a=1\nb=2");
     EXPECT_TRUE(write_rescue_file());
     EXPECT_EQ(read_file(path("p.bas.rescue")), "a=1\r\nb=2");
+    // Without a program file the text goes to ZVRESCUE.bas in the working
+    // directory.
     ProgramFileName[0] = 0;
     arm_rescue();
-    EXPECT_EQ(std::string(rescue_file_name()), "ZVRESCUE.bas");
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    bool written = write_rescue_file();
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(read_file(path("ZVRESCUE.bas")), "a=1\r\nb=2");
     disarm_rescue();
 }
 

@@ -29,22 +29,6 @@ TEST_F(TempMemoryTest, TheTwoHundredAndFiftySeventhBlockFailsWithoutTouchingTheH
     EXPECT_EQ(temp_blocks_held(), MAX_TEMP_BLOCKS);
 }
 
-TEST_F(TempMemoryTest, FreeTempGivesBackOnlyItsOwnBlocks) {
-    uint8_t* variable_storage = heap_alloc(HEAP_PAGE_SIZE);
-    uint8_t* a = alloc_temp_string();
-    uint8_t* b = alloc_temp_string();
-    free_temp(variable_storage);  // not a temporary block: must stay allocated
-    free_temp(nullptr);
-    EXPECT_EQ(heap_used_bytes(), 3 * HEAP_PAGE_SIZE);
-    free_temp(a);
-    EXPECT_EQ(heap_used_bytes(), 2 * HEAP_PAGE_SIZE);
-    EXPECT_EQ(temp_blocks_held(), 1);
-    free_temp(a);  // already gone from the table
-    EXPECT_EQ(heap_used_bytes(), 2 * HEAP_PAGE_SIZE);
-    EXPECT_EQ(alloc_temp_string(), a);  // the page and a slot are free again
-    EXPECT_EQ(state_of(page_of(b)), PAGE_LAST);
-}
-
 TEST_F(TempMemoryTest, ReleaseFreesTheCurrentLevelAndDeeper) {
     // One block at each of the levels 0..3; a release at level d keeps those below d.
     for (int level = 0; level <= 4; ++level) {

@@ -44,8 +44,6 @@ TEST(PipeModeTest, ScreenControlWritesNothing) {
         platform_move_cursor(3, 4);
         platform_clear_screen();
         platform_set_title("Zorvan - x.bas");
-        platform_show_cursor(false);
-        platform_show_cursor(true);
         EXPECT_EQ(platform_run_command(" cls "), 0);
     });
     EXPECT_EQ(printed, "");
