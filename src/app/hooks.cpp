@@ -40,15 +40,16 @@ uint8_t* call_function(uint8_t* name, int routine, Value* v) {
 // The resets, lowest concern first: loops and calls, READ's position,
 // variables and their settings, files, the error state, the heap (which
 // takes every block the steps before it freed), then the statement loop's
-// own state; the full reset adds tracing and the editor's error position.
+// own state; the full reset adds tracing (flow's) and the editor's error
+// position.
 constexpr ModuleReset RESET_ORDER[] = {
-    {reset_flow, nullptr},
+    {reset_flow, reset_trace},
     {reset_data_position, nullptr},
     {reset_variables, nullptr},
     {close_all_files, nullptr},
     {reset_error_state, nullptr},
     {heap_init, nullptr},
-    {reset_engine, reset_trace},
+    {reset_engine, nullptr},
     {nullptr, forget_error_line},
 };
 

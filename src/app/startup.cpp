@@ -156,7 +156,7 @@ static void return_to_prompt() {
     // it), nor one inside a FUNCTION body (its caller's expression is gone).
     if (!interrupted_prompt) {
         bool in_program = running.next >= ProgramMemory && running.next < ProgramMemory + PROGRAM_MEMORY_SIZE;
-        resume_point = remember_interrupted_calls(in_program) ? running.next : nullptr;
+        keep_resume_point(in_program);
     }
     TokenBuffer[0] = 0;
 }

@@ -48,9 +48,14 @@ struct CallState {
 };
 extern CallState calls;
 
-extern uint8_t* resume_point;          // where CONTINUE resumes; null when it cannot
-extern uint8_t* resume_point;          // where CONTINUE resumes; null when it cannot
-extern int trace_enabled;
+// The run commands' state.  Written by flow only (CONTINUE's resume point,
+// kept when the prompt takes over from a statement; TRON, TROFF, TRACE; the
+// resets); the statement loop reads `trace` as it enters each line.
+struct RunControl {
+    uint8_t* resume_point;  // where CONTINUE resumes; null when it cannot
+    bool trace;             // TRON: every line entered prints its ordinal
+};
+extern RunControl run_control;
 
 constexpr int RECENT_LINES = 128;
 extern uint8_t* recent_lines[RECENT_LINES];
@@ -107,9 +112,7 @@ extern int module_reset_count;
 void reset_run_state();
 // Calls every module's run-state reset, then every full one.
 void full_reset();
-// The statement loop's own state: the running position, tracing, CONTINUE.
+// The statement loop's own state: the routine index.
 void reset_engine();
-// TRON's setting; forgotten only by the full reset.
-void reset_trace();
 
 void cmd_nothing();  // DATA, REM, END SELECT, ENDIF, END IF

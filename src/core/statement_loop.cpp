@@ -14,8 +14,7 @@
 
 RunningPosition running;
 CallState calls;
-uint8_t* resume_point;
-int trace_enabled;
+RunControl run_control;
 uint8_t* recent_lines[RECENT_LINES];
 int recent_lines_next;
 StatementHooks statement_hooks;
@@ -33,12 +32,7 @@ void full_reset() {
         if (module_resets[i].full) module_resets[i].full();
 }
 
-void reset_engine() {
-    resume_point = nullptr;
-    clear_routine_index();
-}
-
-void reset_trace() { trace_enabled = 0; }
+void reset_engine() { clear_routine_index(); }
 
 void print_ordinal(const uint8_t* line) {
     char digits[24];
@@ -56,7 +50,7 @@ void enter_line(uint8_t* line) {
     running.line = line;
     recent_lines[recent_lines_next] = line;
     recent_lines_next = (recent_lines_next + 1) % RECENT_LINES;
-    if (trace_enabled) print_ordinal(line);
+    if (run_control.trace) print_ordinal(line);
 }
 
 void dispatch_statement(uint8_t* statement) {

@@ -54,8 +54,10 @@ void empty_return_stack();
 void end_loops_on(const void* begin, const void* end);
 // The variables and loop records of `level` and deeper go.
 void release_level(int level);
-// Puts loops and calls back as RUN finds them.
+// Puts loops and calls back as RUN finds them; CONTINUE has nothing to resume.
 void reset_flow();
+// TRON's setting; forgotten only by the full reset.
+void reset_trace();
 
 // Calls a user SUB named at `statement` (index entry `routine`); the call
 // points running.next at the SUB's body.
@@ -109,6 +111,9 @@ extern int routine_level;
 // and those above the interrupted statement's are released, and the loop
 // records of the old typed line are dropped.
 bool remember_interrupted_calls(bool in_program);
+// The prompt takes over from an interrupted statement: CONTINUE will resume
+// at running.next when remember_interrupted_calls says it can, else nowhere.
+void keep_resume_point(bool in_program);
 void forget_interrupted_calls();
 void resume_interrupted_calls();
 void retire_typed_line();

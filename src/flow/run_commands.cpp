@@ -17,6 +17,13 @@ void reset_flow() {
     empty_return_stack();
     forget_interrupted_calls();
     calls.depth = 0;
+    run_control.resume_point = nullptr;
+}
+
+void reset_trace() { run_control.trace = false; }
+
+void keep_resume_point(bool in_program) {
+    run_control.resume_point = remember_interrupted_calls(in_program) ? running.next : nullptr;
 }
 
 static bool at_statement_end(const uint8_t* p) { return *p == 0 || *p == '\''; }
@@ -40,6 +47,7 @@ void cmd_continue() {
     }
     expect_statement_end(p);
     if (running.line) signal_error("Invalid in a program");
+    uint8_t* resume_point = run_control.resume_point;
     if (!resume_point) signal_error("Cannot continue");
     go_to(resume_point);
     // The call level, frames, locals and loops of the interrupted statement
@@ -70,12 +78,12 @@ void cmd_clear() {
 
 void cmd_tron() {
     expect_statement_end(running.arguments);
-    trace_enabled = 1;
+    run_control.trace = true;
 }
 
 void cmd_troff() {
     expect_statement_end(running.arguments);
-    trace_enabled = 0;
+    run_control.trace = false;
 }
 
 // TRACE LIST [n]: the last n line starts, oldest first.  Ring entries never
@@ -90,8 +98,8 @@ static void trace_list(uint8_t* p) {
 
 void cmd_trace() {
     uint8_t* p = running.arguments;
-    if (match_word(p, "ON")) trace_enabled = 1;
-    else if (match_word(p, "OFF")) trace_enabled = 0;
+    if (match_word(p, "ON")) run_control.trace = true;
+    else if (match_word(p, "OFF")) run_control.trace = false;
     else if (uint8_t* rest = match_word(p, "LIST")) trace_list(rest);
     else signal_error("Unknown command");
 }
