@@ -159,12 +159,7 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
     record_operand(*end == '(' ? StepKind::name : StepKind::variable, p);
     if (*end == '(') {
         int routine = lookup_routine(p, ROUTINE_FUNCTION);
-        if (routine >= 0) {
-            uint8_t* saved_line = running.line;
-            uint8_t* after = expr_hooks.call_function(p, routine, v);
-            set_running_line(saved_line);
-            return after;
-        }
+        if (routine >= 0) return expr_hooks.call_function(p, routine, v);
     }
     return expr_hooks.read_variable(p, v);
 }

@@ -24,7 +24,7 @@ struct Value {
 // value of the variable or array element named at `text` (returns the
 // position after the reference), and the call of the user FUNCTION of index
 // entry `routine` named at `name` (returns the position after its argument
-// list).
+// list, with running.line the caller's again).
 struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
     uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
