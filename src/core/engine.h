@@ -96,6 +96,7 @@ struct StatementHooks {
     const bool* temps_held;                      // temporary blocks are held
     void (*release_temps)();                     // give back this level's blocks
     bool (*in_function_body)();
+    uint32_t* body_number;                       // the FUNCTION body run now (0 outside any)
 };
 extern StatementHooks statement_hooks;
 

@@ -132,12 +132,30 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
     }
 }
 
+// The FUNCTION bodies running, as they were when a statement loop began.
+// Every unwind that reaches a statement loop puts them back, so a body left
+// by an error or a break counts no more (see call_user_function).
+namespace {
+struct BodiesRunning {
+    int count;
+    uint32_t body;
+};
+
+BodiesRunning bodies_running() { return BodiesRunning{calls.function_bodies, *statement_hooks.body_number}; }
+
+void put_back(const BodiesRunning& bodies) {
+    calls.function_bodies = bodies.count;
+    *statement_hooks.body_number = bodies.body;
+}
+}  // namespace
+
 // The statement recovery point: a trapped error resumes after the statement
 // it stopped, with calls.depth as it was when that statement began.  The
 // recovery point is set up once per loop, not per statement: entering a try
 // block costs a call through JavaScript in the browser build.
 void run_statements(uint8_t* p) {
     NamingLine own_lines(nullptr);
+    const BodiesRunning bodies = bodies_running();
     StatementStart start{};
     p = skip_spaces(p);
     for (;;) {
@@ -145,6 +163,7 @@ void run_statements(uint8_t* p) {
             run_from(p, start);
             return;
         } catch (StatementUnwind&) {
+            put_back(bodies);
             if (!start.dispatching) throw;
             // Calls set up by the failed statement are abandoned with it, and a
             // line it was reading from (DATA, a CASE) is no longer the current one.
@@ -154,8 +173,12 @@ void run_statements(uint8_t* p) {
         } catch (RestartUnwind&) {
             // A program started inside a FUNCTION body runs from this loop once
             // the loops of every FUNCTION body have been left.
+            put_back(bodies);
             if (!start.dispatching || statement_hooks.in_function_body()) throw;
             running.next = ProgramMemory;
+        } catch (...) {
+            put_back(bodies);
+            throw;
         }
         start.dispatching = false;
         finish_statement();

@@ -206,10 +206,19 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
 
     *result_type = 0;
     if (function) {
-        NamingLine header(definition_line);
+        // The definition's line is named only where an error may come, so
+        // that a call's usual path holds no object with a destructor.
         if (is_suffix(d.name_end[-1])) *result_type = suffix_type(d.name_end[-1]);
-        uint8_t* after = skip_spaces(find_closing_bracket(d.name_end) + 1);
-        if (*after == codes.as) *result_type = type_word(after + 1) | VAR_TYPED;
+        uint8_t* close = matching_bracket(d.name_end);
+        if (!close) {
+            NamingLine header(definition_line);
+            find_closing_bracket(d.name_end);
+        }
+        uint8_t* after = skip_spaces(close + 1);
+        if (*after == codes.as) {
+            NamingLine header(definition_line);
+            *result_type = type_word(after + 1) | VAR_TYPED;
+        }
     }
     return d;
 }
@@ -247,20 +256,19 @@ uint8_t* arguments_of(uint8_t* caller_name) {
 }
 
 // Counts a FUNCTION body's statement loop for as long as it is on the C++
-// stack, however it is left.
-struct BodyRunning {
+// stack.  When an unwind leaves it, every statement loop the unwind passes
+// puts the count and the body number back as they were when that loop
+// began (run_statements), and a FUNCTION runs only from a statement.  No object with a destructor does the counting: in the
+// browser build every call made while one lives is a round trip through
+// JavaScript.
+void run_body(uint8_t* statements) {
     const uint32_t outer_body = current_body;
-    BodyRunning() {
-        ++calls.function_bodies;
-        current_body = next_body_number();
-    }
-    ~BodyRunning() {
-        --calls.function_bodies;
-        current_body = outer_body;
-    }
-    BodyRunning(const BodyRunning&) = delete;
-    BodyRunning& operator=(const BodyRunning&) = delete;
-};
+    ++calls.function_bodies;
+    current_body = next_body_number();
+    run_statements(statements);
+    --calls.function_bodies;
+    current_body = outer_body;
+}
 
 }  // namespace
 
@@ -320,10 +328,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
 
     set_running_line(SubFunLine[routine]);
     const RunningPosition caller = running;
-    {
-        BodyRunning body;
-        run_statements(statement_end(d.statement));
-    }
+    run_body(statement_end(d.statement));
     resume_statement(caller);
 
     // The body may have ERASEd its own result: the value is then the new
