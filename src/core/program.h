@@ -28,6 +28,13 @@ extern uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
 // True for a position in program memory: stored text, which stays where it
 // is until the program changes (unlike a typed line's buffer).
 inline bool in_program_memory(const uint8_t* p) { return p >= ProgramMemory && p < ProgramMemory + PROGRAM_MEMORY_SIZE; }
+// The slot for position p in a table of `size` entries (a power of two)
+// that remembers what was found at positions: the low bits of the address
+// folded with the next ones.
+inline unsigned position_slot(const void* p, unsigned size) {
+    const auto key = reinterpret_cast<uintptr_t>(p);
+    return static_cast<unsigned>((key ^ (key / size)) & (size - 1));
+}
 
 // Where replace_program takes its lines from: `next` fills `buffer`
 // (MAX_PROGRAM_FILE_LINE + 1 bytes) with one zero-terminated line of source

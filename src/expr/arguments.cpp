@@ -135,8 +135,7 @@ uint16_t split_offsets[SPLIT_OFFSETS];
 int split_bytes_used, split_offsets_used;
 
 SplitMemory& split_memory_of(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return split_memories[(key ^ (key >> 11)) & (SPLIT_MEMORIES - 1)];
+    return split_memories[position_slot(text, SPLIT_MEMORIES)];
 }
 
 void recall_split(const SplitMemory& m, uint8_t* text, uint8_t* buffer, uint8_t** entries, int* count,

@@ -26,8 +26,7 @@ int arena_used;
 int programs_running;
 
 Entry& entry_for(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return table[(key ^ (key >> 12)) & (TABLE_SIZE - 1)];
+    return table[position_slot(text, TABLE_SIZE)];
 }
 
 struct Copy {
@@ -38,8 +37,7 @@ constexpr unsigned COPIES = 256;  // a power of two
 Copy copies[COPIES];
 
 Copy& copy_entry(const uint8_t* copy) {
-    const auto key = reinterpret_cast<uintptr_t>(copy);
-    return copies[(key ^ (key >> 8)) & (COPIES - 1)];
+    return copies[position_slot(copy, COPIES)];
 }
 
 

@@ -145,8 +145,7 @@ constexpr unsigned NEXT_SITES = 64;  // a power of two
 NextSite next_sites[NEXT_SITES];
 
 NextSite& next_site_of(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return next_sites[(key ^ (key >> 6)) & (NEXT_SITES - 1)];
+    return next_sites[position_slot(text, NEXT_SITES)];
 }
 
 // The variables a NEXT names, into `listed`; returns how many.

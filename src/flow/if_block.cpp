@@ -100,8 +100,7 @@ constexpr unsigned IF_SITES = 128;  // a power of two
 IfSite if_sites[IF_SITES];
 
 IfSite& if_site_of(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return if_sites[(key ^ (key >> 7)) & (IF_SITES - 1)];
+    return if_sites[position_slot(text, IF_SITES)];
 }
 
 // The condition evaluated where it is stored, ending as its copy would: the

@@ -32,8 +32,7 @@ constexpr unsigned LET_SITES = 256;  // a power of two
 LetSite let_sites[LET_SITES];
 
 uint8_t* equals_of(uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    LetSite& site = let_sites[(key ^ (key >> 8)) & (LET_SITES - 1)];
+    LetSite& site = let_sites[position_slot(text, LET_SITES)];
     if (site.text == text && site.program == program_generation) return site.equals;
     uint8_t* equals = find_equals_token(text);
     if (!equals) signal_error("Unknown command");

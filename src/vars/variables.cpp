@@ -341,8 +341,7 @@ constexpr unsigned SCALAR_SITES = 1024;  // a power of two
 ScalarSite scalar_sites[SCALAR_SITES];
 
 ScalarSite& site_of(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return scalar_sites[(key ^ (key >> 10)) & (SCALAR_SITES - 1)];
+    return scalar_sites[position_slot(text, SCALAR_SITES)];
 }
 
 
@@ -392,8 +391,7 @@ constexpr unsigned ARRAY_SITES = 256;  // a power of two
 ArraySite array_sites[ARRAY_SITES];
 
 ArraySite& array_site_of(const uint8_t* text) {
-    const auto key = reinterpret_cast<uintptr_t>(text);
-    return array_sites[(key ^ (key >> 9)) & (ARRAY_SITES - 1)];
+    return array_sites[position_slot(text, ARRAY_SITES)];
 }
 
 // Reads the reference, through its array site when it has a current one;
