@@ -1,83 +1,25 @@
-// Console output goes through one fixed buffer: a program printing character
-// by character must not cost a system call per character.  On a terminal the
-// bytes of code page 437 above 0x7F leave as UTF-8, unless the text is UTF-8
-// already (ZVCHARSET).
+// The output buffer's way out on Linux: the whole buffer goes to standard
+// output, whatever it takes (a pipe that is full, a signal in between).
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 
-#include "platform/platform.h"
 #include "platform/platform_internal.h"
-#include "platform/terminal_codes.h"
 
-namespace {
-constexpr size_t OUT_BUFFER_SIZE = 64 * 1024;
-char out_buffer[OUT_BUFFER_SIZE];
-size_t out_used;
-
-// On a terminal the statement loop asks after every statement whether output
-// is waiting.  A program printing one character per statement would then cost
-// a write per character; bytes that follow a write by less than this are held
-// back until a later statement, read or wait, which no eye can tell apart.
-constexpr int64_t STATEMENT_FLUSH_GAP_MS = 10;
-int64_t last_write_ms = INT64_MIN / 2;
-
-void put_raw(const char* p, size_t n) {
-    while (n > 0) {
-        if (out_used == OUT_BUFFER_SIZE) out_flush();
-        size_t room = OUT_BUFFER_SIZE - out_used;
-        size_t k = n < room ? n : room;
-        std::memcpy(out_buffer + out_used, p, k);
-        out_used += k;
-        p += k;
-        n -= k;
-    }
-}
-}  // namespace
-
-void out_flush() {
+void write_out(const char* bytes, size_t n) {
     size_t done = 0;
-    while (done < out_used) {
-        ssize_t n = write(STDOUT_FILENO, out_buffer + done, out_used - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
+    while (done < n) {
+        ssize_t k = write(STDOUT_FILENO, bytes + done, n - done);
+        if (k > 0) {
+            done += static_cast<size_t>(k);
+        } else if (k < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && errno == EAGAIN) {
+        } else if (k < 0 && errno == EAGAIN) {
             pollfd p{STDOUT_FILENO, POLLOUT, 0};
             poll(&p, 1, -1);
         } else {
             break;  // output that cannot be written is dropped
         }
     }
-    if (out_used > 0) last_write_ms = platform_milliseconds();
-    out_used = 0;
 }
-
-bool out_pending() {
-    if (out_used == 0) return false;
-    return !platform_is_terminal() || platform_milliseconds() - last_write_ms >= STATEMENT_FLUSH_GAP_MS;
-}
-
-void out_byte(uint8_t c) {
-    if (c >= 0x80 && platform_is_terminal() && !platform_text_utf8()) {
-        char utf8[4];
-        put_raw(utf8, cp437_to_utf8(c, utf8));
-        return;
-    }
-    if (out_used == OUT_BUFFER_SIZE) out_flush();
-    out_buffer[out_used++] = static_cast<char>(c);
-}
-
-void out_bytes(const char* p, size_t n) {
-    if (!platform_is_terminal() || platform_text_utf8()) {
-        put_raw(p, n);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) out_byte(static_cast<uint8_t>(p[i]));
-}
-
-void out_sequence(const char* p, size_t n) { put_raw(p, n); }

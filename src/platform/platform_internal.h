@@ -10,6 +10,9 @@ extern int64_t embedded_clock_offset_ms;
 
 // Writes bytes to the output buffer untranslated: our own escape sequences.
 void out_sequence(const char* p, size_t n);
+// The back end's way out for the output buffer's bytes (output.cpp on
+// Linux, web_output.cpp in the browser).
+void write_out(const char* bytes, size_t n);
 
 // The raw keyboard mode.  terminal_signals(false) lets Ctrl-C through as a
 // byte; terminal_leave_raw hands the user's own settings to a child process
