@@ -1,7 +1,8 @@
-// split_arguments: cuts a command's argument text into entries that
+// Argument splitting: cuts a command's argument text into entries that
 // alternate argument, delimiter, argument..., keeping every delimiter as an
 // entry of its own so the command can tell which one separated two
-// arguments and where an argument was left out.
+// arguments and where an argument was left out.  The entries are spans of
+// the text itself; the copying form (split_arguments) copies them out.
 #include <cstring>
 
 #include "core/errors.h"
@@ -21,31 +22,29 @@ inline bool is_one_of(const char* set, uint8_t c) {
     return false;
 }
 
-// Output state: the entries made so far and where the next byte goes.
+// Output state: the entries found so far.
 struct Splitter {
-    uint8_t* out;
-    uint8_t** entries;
-    uint8_t** sources;  // where each entry begins in the split text; may be null
+    Span* entries;
     int count;
     int max_entries;
-    bool open;  // an argument entry is being filled
+    bool open;  // an argument entry is being read
 
-    void start_entry(uint8_t* source) {
+    void start_entry(uint8_t* at) {
         if (count >= max_entries) signal_error("Syntax");
-        if (sources) sources[count] = source;
-        note_copied_text(out, source);
-        entries[count++] = out;
+        entries[count++] = {at, at};
     }
-    // Ends the open argument: trailing spaces are not part of it.
-    void close_entry() {
-        while (out > entries[count - 1] && out[-1] == ' ') --out;
-        *out++ = 0;
+    // Ends the open argument at `at`: trailing spaces are not part of it.
+    void close_entry(uint8_t* at) {
+        Span& s = entries[count - 1];
+        while (at > s.start && at[-1] == ' ') --at;
+        s.end = at;
         open = false;
     }
-    void add_single(uint8_t byte, uint8_t* source) {
-        start_entry(source);
-        if (byte) *out++ = byte;
-        *out++ = 0;
+    // A delimiter (its one byte at `at`), or with `length` 0 an argument
+    // left out before the delimiter at `at`.
+    void add_single(uint8_t* at, int length) {
+        start_entry(at);
+        entries[count - 1].end = at + length;
     }
 };
 
@@ -54,8 +53,7 @@ inline bool is_function_token(uint8_t byte) {
     return row && (row->type & KIND_FUNCTION);
 }
 
-void split_text(uint8_t* text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
-                const char* delimiters, const uint8_t* end, uint8_t** sources) {
+int split_text(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end) {
     uint8_t* p = skip_spaces(text);
     const char* delims = delimiters;
     bool bracketed = false;
@@ -64,7 +62,7 @@ void split_text(uint8_t* text, int max_entries, uint8_t* buffer, uint8_t** entri
         ++p, ++delims;
         bracketed = true;
     }
-    Splitter out{buffer, entries, sources, 0, max_entries, false};
+    Splitter out{entries, 0, max_entries, false};
     // After Then or Else comes a command code, which shares its byte values
     // with TokenTable codes: it must not be read as a delimiter or function.
     bool after_then_else = false;
@@ -76,9 +74,9 @@ void split_text(uint8_t* text, int max_entries, uint8_t* buffer, uint8_t** entri
         if (then_or_else) after_then_else = true;
 
         if (is_delimiter) {
-            if (out.open) out.close_entry();
-            else if (out.count > 0) out.add_single(0, p);  // an argument left out
-            out.add_single(c, p);
+            if (out.open) out.close_entry(p);
+            else if (out.count > 0) out.add_single(p, 0);  // an argument left out
+            out.add_single(p, 1);
             ++p;
             continue;
         }
@@ -91,30 +89,27 @@ void split_text(uint8_t* text, int max_entries, uint8_t* buffer, uint8_t** entri
             out.open = true;
         }
         if (c == '(' || (!after_then_else && is_function_token(c))) {
-            uint8_t* close = find_closing_bracket(p);
-            size_t n = static_cast<size_t>(close + 1 - p);
-            std::memcpy(out.out, p, n);
-            out.out += n, p += n;
+            p = find_closing_bracket(p) + 1;
         } else if (c == '"') {
-            *out.out++ = *p++;
-            while (*p && *p != '"') *out.out++ = *p++;
+            ++p;
+            while (*p && *p != '"') ++p;
             if (!*p) signal_error("Syntax");
-            *out.out++ = *p++;
+            ++p;
         } else {
-            *out.out++ = *p++;
+            ++p;
             // Spaces and the Then or Else itself do not yet end the protection
             // of the command byte that follows them.
             if (c != ' ' && !then_or_else) after_then_else = false;
         }
     }
     if (bracketed && *p != ')') signal_error("Syntax");
-    if (out.open) out.close_entry();
-    *count = out.count;
+    if (out.open) out.close_entry(p);
+    return out.count;
 }
 
-// The splits of stored text, kept as their entries' bytes and offsets: a
-// statement run again is cut exactly as before while the program is the
-// same, so its entries are copied out instead of being found again.
+// The splits of stored text, kept as their entries' offsets: a statement run
+// again is cut exactly as before while the program is the same, so its
+// entries are given out again instead of being found again.
 struct SplitMemory {
     const uint8_t* text;
     unsigned generation;
@@ -122,80 +117,89 @@ struct SplitMemory {
     const uint8_t* end;
     int max_entries;
     int count;
-    int length;      // bytes of the entries' copies
-    int bytes;       // where they are in split_bytes
-    int offsets;     // where the entries' offsets (copy, then source) are in split_offsets
+    int offsets;  // where the entries' offsets (start, then end) are in split_offsets
 };
 constexpr unsigned SPLIT_MEMORIES = 1024;  // a power of two
-constexpr int SPLIT_BYTES = 131072;
 constexpr int SPLIT_OFFSETS = 32768;
 SplitMemory split_memories[SPLIT_MEMORIES];
-uint8_t split_bytes[SPLIT_BYTES];
 uint16_t split_offsets[SPLIT_OFFSETS];
-int split_bytes_used, split_offsets_used;
+int split_offsets_used;
 
 SplitMemory& split_memory_of(const uint8_t* text) {
     return split_memories[position_slot(text, SPLIT_MEMORIES)];
 }
 
-void recall_split(const SplitMemory& m, uint8_t* text, uint8_t* buffer, uint8_t** entries, int* count,
-                  uint8_t** sources) {
-    std::memcpy(buffer, split_bytes + m.bytes, static_cast<size_t>(m.length));
-    const uint16_t* offset = split_offsets + m.offsets;
-    for (int k = 0; k < m.count; ++k) {
-        entries[k] = buffer + offset[2 * k];
-        uint8_t* source = text + offset[2 * k + 1];
-        if (sources) sources[k] = source;
-        note_copied_text(entries[k], source);
-    }
-    *count = m.count;
-}
-
-void remember_split(uint8_t* text, const char* delimiters, const uint8_t* end, int max_entries, uint8_t* buffer,
-                    uint8_t** entries, uint8_t** sources, int count) {
+void remember_split(uint8_t* text, const char* delimiters, const uint8_t* end, int max_entries, const Span* entries,
+                    int count) {
     if (count == 0) return;
-    uint8_t* last = entries[count - 1];
-    const int length = static_cast<int>(last + std::strlen(reinterpret_cast<char*>(last)) + 1 - buffer);
-    if (split_bytes_used + length > SPLIT_BYTES || split_offsets_used + 2 * count > SPLIT_OFFSETS) {
+    if (split_offsets_used + 2 * count > SPLIT_OFFSETS) {
         std::memset(split_memories, 0, sizeof split_memories);
-        split_bytes_used = split_offsets_used = 0;
+        split_offsets_used = 0;
     }
-    std::memcpy(split_bytes + split_bytes_used, buffer, static_cast<size_t>(length));
     uint16_t* offset = split_offsets + split_offsets_used;
     for (int k = 0; k < count; ++k) {
-        offset[2 * k] = static_cast<uint16_t>(entries[k] - buffer);
-        offset[2 * k + 1] = static_cast<uint16_t>(sources[k] - text);
+        offset[2 * k] = static_cast<uint16_t>(entries[k].start - text);
+        offset[2 * k + 1] = static_cast<uint16_t>(entries[k].end - text);
     }
     SplitMemory& m = split_memory_of(text);
-    m = {text, program_generation, {}, end, max_entries, count, length, split_bytes_used, split_offsets_used};
+    m = {text, program_generation, {}, end, max_entries, count, split_offsets_used};
     std::strcpy(m.delimiters, delimiters);
-    split_bytes_used += length;
     split_offsets_used += 2 * count;
 }
 
+// The one split every form goes through, remembered for stored text.
+int split_spans_of(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end) {
+    if (!in_program_memory(text) || std::strlen(delimiters) >= sizeof(SplitMemory::delimiters))
+        return split_text(text, max_entries, entries, delimiters, end);
+    const SplitMemory& m = split_memory_of(text);
+    if (m.text == text && m.generation == program_generation && m.end == end && m.max_entries == max_entries &&
+        std::strcmp(m.delimiters, delimiters) == 0) {
+        const uint16_t* offset = split_offsets + m.offsets;
+        for (int k = 0; k < m.count; ++k) entries[k] = {text + offset[2 * k], text + offset[2 * k + 1]};
+        return m.count;
+    }
+    const int count = split_text(text, max_entries, entries, delimiters, end);
+    remember_split(text, delimiters, end, max_entries, entries, count);
+    return count;
+}
+
+// The most entries any split is asked for (an initialising list).
+constexpr int MAX_SPLIT_ENTRIES = 256;
+
 }  // namespace
 
+void copy_span(Span span, uint8_t* out, size_t size) {
+    size_t n = static_cast<size_t>(span.length());
+    if (n >= size) n = size - 1;
+    std::memcpy(out, span.start, n);
+    out[n] = 0;
+}
+
+void split_spans(SpanList& list, uint8_t* text, int max_entries, const char* delimiters, const uint8_t* end) {
+    list.count = split_spans_of(text, max_entries, list.entry, delimiters, end);
+}
+
+void split_function_spans(SpanList& list, int max_entries) {
+    list.count = split_spans_of(regs.func_args, max_entries, list.entry, ",", regs.func_args_end);
+}
+
+// The copying form: each span's bytes and a terminator.
 void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
                      const char* delimiters, const uint8_t* end, uint8_t** sources) {
-    uint8_t* start = *text;
-    if (!in_program_memory(start)) {
-        split_text(start, max_entries, buffer, entries, count, delimiters, end, sources);
-        return;
+    Span spans[MAX_SPLIT_ENTRIES];
+    if (max_entries > MAX_SPLIT_ENTRIES) max_entries = MAX_SPLIT_ENTRIES;
+    const int n = split_spans_of(*text, max_entries, spans, delimiters, end);
+    uint8_t* out = buffer;
+    for (int k = 0; k < n; ++k) {
+        entries[k] = out;
+        if (sources) sources[k] = spans[k].start;
+        note_copied_text(out, spans[k].start);
+        const size_t length = static_cast<size_t>(spans[k].length());
+        std::memcpy(out, spans[k].start, length);
+        out += length;
+        *out++ = 0;
     }
-    const SplitMemory& m = split_memory_of(start);
-    if (m.text == start && m.generation == program_generation && m.end == end && m.max_entries == max_entries &&
-        std::strcmp(m.delimiters, delimiters) == 0) {
-        recall_split(m, start, buffer, entries, count, sources);
-        return;
-    }
-    uint8_t* found[MAX_ARGUMENT_ENTRIES];
-    if (max_entries > MAX_ARGUMENT_ENTRIES || std::strlen(delimiters) >= sizeof m.delimiters) {
-        split_text(start, max_entries, buffer, entries, count, delimiters, end, sources);
-        return;
-    }
-    split_text(start, max_entries, buffer, entries, count, delimiters, end, found);
-    if (sources) std::memcpy(sources, found, sizeof(uint8_t*) * static_cast<size_t>(*count));
-    remember_split(start, delimiters, end, max_entries, buffer, entries, found, *count);
+    *count = n;
 }
 
 void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters) {

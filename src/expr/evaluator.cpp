@@ -86,7 +86,10 @@ inline bool is_function_token(uint8_t byte) {
     return row && (row->type & KIND_FUNCTION);
 }
 
-uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op);
+// `end`, when not null, bounds the expression as a terminator would: it is
+// where an argument of a split command ends (see Span), and an operand
+// stops there even where an operator or a word follows.
+uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op, const uint8_t* end);
 
 // A string where a number must be: "Expected a number".
 void require_number(const Value* v) {
@@ -138,13 +141,13 @@ uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
     return p;
 }
 
-uint8_t* evaluate_text(uint8_t* text, Value* v);
+uint8_t* evaluate_text(uint8_t* text, Value* v, const uint8_t* end);
 
 // The bracket's expression belongs to the one around it: it is recorded
 // with it, and no conversion applies to it.
 uint8_t* bracketed(uint8_t* p, Value* v) {
     Value inner{};
-    p = skip_spaces(evaluate_text(p + 1, &inner));
+    p = skip_spaces(evaluate_text(p + 1, &inner, nullptr));
     *v = inner;
     if (*p != ')') signal_error("No closing bracket");
     return p + 1;
@@ -252,24 +255,27 @@ uint8_t* decimal_literal(uint8_t* p, Value* v) {
 }
 
 // The operand at p, and the operator that follows it (0 when none).
-uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
+uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op, const uint8_t* end) {
+    // A span's end is never a space, and nothing but spaces stands between
+    // its last byte and what follows: reaching it is reaching a terminator.
+    if (p == end) signal_error("Syntax");
     p = skip_spaces(p);
     uint8_t c = *p;
     if (c == codes.not_) {
-        p = get_operand(p + 1, v, next_op);
+        p = get_operand(p + 1, v, next_op, end);
         apply_not(v);
         record_unary(StepKind::not_);
         return p;
     }
     if (c == codes.minus) {
-        p = get_operand(p + 1, v, next_op);
+        p = get_operand(p + 1, v, next_op, end);
         apply_negation(v);
         record_unary(StepKind::negate);
         return p;
     }
     if (c == codes.plus) {
         // A leading + is a sign that leaves any numeric operand as it is.
-        p = get_operand(p + 1, v, next_op);
+        p = get_operand(p + 1, v, next_op, end);
         require_number(v);
         record_unary(StepKind::plus);
         return p;
@@ -297,6 +303,10 @@ uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op) {
         signal_error("Syntax");
     }
 
+    if (p == end) {
+        *next_op = 0;
+        return p;
+    }
     p = skip_spaces(p);
     const KeywordEntry* op = token_row(*p);
     if (op && (op->type & KIND_OPERATOR)) {
@@ -341,21 +351,22 @@ void combine(Value* left, uint8_t op, Value* right) {
 
 // Precedence climbing: operators that bind tighter than `*op` (a smaller
 // number) are applied to the right operand first; equal ones group left.
-uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op) {
+uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op, const uint8_t* end) {
     Value right{};
     uint8_t next;
-    p = get_operand(p, &right, &next);
-    while (next && token_row(next)->precedence < token_row(*op)->precedence) p = apply_operator(p, &right, &next);
+    p = get_operand(p, &right, &next, end);
+    while (next && token_row(next)->precedence < token_row(*op)->precedence)
+        p = apply_operator(p, &right, &next, end);
     combine(left, *op, &right);
     record_binary(*op);
     *op = next;
     return p;
 }
 
-uint8_t* evaluate_text(uint8_t* text, Value* v) {
+uint8_t* evaluate_text(uint8_t* text, Value* v, const uint8_t* end) {
     uint8_t op;
-    uint8_t* p = get_operand(text, v, &op);
-    while (op) p = apply_operator(p, v, &op);
+    uint8_t* p = get_operand(text, v, &op, end);
+    while (op) p = apply_operator(p, v, &op, end);
     return p;
 }
 
@@ -367,16 +378,16 @@ struct RecordingScope {
 };
 
 // The first successful evaluation at a position is kept as its steps.
-uint8_t* evaluate_recording(uint8_t* text, Value* v) {
+uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
     Recorder r;
     r.count = r.depth = r.max_depth = 0;
     r.too_big = false;
     uint8_t* p;
     {
         RecordingScope scope(&r);
-        p = evaluate_text(text, v);
+        p = evaluate_text(text, v, end);
     }
-    if (!r.too_big && r.depth == 1) remember_expression(text, r.steps, r.count, r.max_depth, p);
+    if (!r.too_big && r.depth == 1) remember_expression(text, end, r.steps, r.count, r.max_depth, p);
     return p;
 }
 
@@ -434,14 +445,14 @@ uint8_t* replay(const CompiledExpression& program, Value* result) {
     return program.end;
 }
 
-uint8_t* evaluate_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString** s, uint8_t* type,
-                             bool stop_early) {
+uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, double* f, int64_t* i, CountedString** s,
+                             uint8_t* type, bool stop_early) {
     Value v{};
     uint8_t* p;
-    uint8_t* stored = may_compile_expression(text) ? text : stored_text_of(text);
+    uint8_t* stored = may_compile_expression(text) ? text : end ? nullptr : stored_text_of(text);
     if (stored) {
-        const CompiledExpression* program = find_compiled_expression(stored);
-        p = program ? replay(*program, &v) : evaluate_recording(stored, &v);
+        const CompiledExpression* program = find_compiled_expression(stored, end);
+        p = program ? replay(*program, &v) : evaluate_recording(stored, &v, end);
         // Past the copy's end the stored text has only spaces before the
         // byte that stopped the evaluation: the copy ends there instead.
         if (stored != text) {
@@ -451,7 +462,7 @@ uint8_t* evaluate_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString
             p = copy_end;
         }
     } else {
-        p = evaluate_text(text, &v);
+        p = evaluate_text(text, &v, end);
     }
 
     uint8_t wanted = *type;
@@ -464,7 +475,7 @@ uint8_t* evaluate_unrecorded(uint8_t* text, double* f, int64_t* i, CountedString
     *s = v.s;
     *type = v.type;
 
-    if (!stop_early) {
+    if (!stop_early && p != end) {
         p = skip_spaces(p);
         if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
     }
@@ -477,7 +488,7 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
     const KeywordEntry* row = token_row(*p);
     if (!row || !(row->type & KIND_OPERATOR)) signal_error("Syntax");
     uint8_t op = *p++;
-    while (op) p = apply_operator(p, &v, &op);
+    while (op) p = apply_operator(p, &v, &op, nullptr);
     *f = v.f, *i = v.i, *s = v.s, *type = v.type;
     return p;
 }
@@ -492,9 +503,17 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
     if (recorder) {
         RecorderAside aside;
-        return evaluate_unrecorded(text, &v.f, &v.i, &v.s, &v.type, stop_early);
+        return evaluate_unrecorded(text, nullptr, &v.f, &v.i, &v.s, &v.type, stop_early);
     }
-    return evaluate_unrecorded(text, &v.f, &v.i, &v.s, &v.type, stop_early);
+    return evaluate_unrecorded(text, nullptr, &v.f, &v.i, &v.s, &v.type, stop_early);
+}
+
+uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
+    if (recorder) {
+        RecorderAside aside;
+        return evaluate_unrecorded(span.start, span.end, &v.f, &v.i, &v.s, &v.type, stop_early);
+    }
+    return evaluate_unrecorded(span.start, span.end, &v.f, &v.i, &v.s, &v.type, stop_early);
 }
 
 uint8_t* apply_operators_to(uint8_t* text, Value& v) {
@@ -525,6 +544,17 @@ Value evaluate_as(uint8_t* text, uint8_t type) {
     evaluate_expression(text, v, false);
     return v;
 }
+Value evaluate_as(Span span, uint8_t type) {
+    Value v{0, 0, nullptr, type};
+    evaluate_span(span, v, false);
+    return v;
+}
+char* zstring_of(CountedString* s) {
+    uint8_t* block = alloc_temp_string();
+    copy_counted_string(block, s);
+    to_zstring(block);
+    return reinterpret_cast<char*>(block);
+}
 }  // namespace
 
 double get_float(uint8_t* text) { return evaluate_as(text, TYPE_FLOAT).f; }
@@ -539,13 +569,21 @@ int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) {
 
 CountedString* get_string(uint8_t* text) { return evaluate_as(text, TYPE_STRING).s; }
 
-char* get_zstring(uint8_t* text) {
-    CountedString* s = get_string(text);
-    uint8_t* block = alloc_temp_string();
-    copy_counted_string(block, s);
-    to_zstring(block);
-    return reinterpret_cast<char*>(block);
+char* get_zstring(uint8_t* text) { return zstring_of(get_string(text)); }
+
+double get_float(Span span) { return evaluate_as(span, TYPE_FLOAT).f; }
+
+int64_t get_integer(Span span) { return evaluate_as(span, TYPE_INTEGER).i; }
+
+int32_t get_integer_in_range(Span span, int32_t min, int32_t max) {
+    int64_t value = get_integer(span);
+    if (value < min || value > max) signal_error("% is invalid (valid is % to %)", value, min, max);
+    return static_cast<int32_t>(value);
 }
+
+CountedString* get_string(Span span) { return evaluate_as(span, TYPE_STRING).s; }
+
+char* get_zstring(Span span) { return zstring_of(get_string(span)); }
 
 // Halves round away from zero.  The bounds are tested before the addition so
 // that a NaN fails too and the truncating conversion is always defined.

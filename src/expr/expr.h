@@ -52,6 +52,25 @@ extern EvalRegisters regs;
 
 constexpr int NUMBER_LITERAL_MAX = 20;
 
+// A piece of statement text where it stands: the bytes from `start` up to
+// `end`, which is not part of it.  An argument span of split_spans ends
+// after its last byte that is not a space, so the byte at `end` is a space,
+// a delimiter or whatever ended the split.  Nothing writes into a span: a
+// handler that needs zero-terminated text copies it (copy_span).
+struct Span {
+    uint8_t* start;
+    uint8_t* end;
+    bool empty() const { return start == end; }
+    int length() const { return static_cast<int>(end - start); }
+    // The first byte, 0 for an empty span (as a copy's terminator would be).
+    uint8_t first() const { return start == end ? 0 : *start; }
+    // True when the span is that one delimiter byte.
+    bool is(uint8_t delimiter) const { return end - start == 1 && *start == delimiter; }
+};
+// Copies the span's bytes into `out` (room for `size`, terminator included;
+// longer text is cut) and terminates them.
+void copy_span(Span span, uint8_t* out, size_t size);
+
 // Evaluates the expression at `text` into `v`.  v.type carries the requested
 // type set in (0: any) and the value's type out; a number asked for as the
 // other number type is converted, in its slot of that type.  Without
@@ -66,6 +85,18 @@ int64_t get_integer(uint8_t* text);
 int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max);
 CountedString* get_string(uint8_t* text);
 char* get_zstring(uint8_t* text);  // in a fresh temporary block
+// The expression in `span`, which ends at span.end as it would at a
+// terminator: an operator or a word after it (the = of FOR I = 1, TO, AS,
+// THEN) is not read.  Without `stop_early` it must end there or at a byte
+// evaluate_expression accepts; returns where it ended (span.end when it got
+// there).  An expression of the stored program is remembered by its start
+// and its end.
+uint8_t* evaluate_span(Span span, Value& v, bool stop_early);
+double get_float(Span span);
+int64_t get_integer(Span span);
+int32_t get_integer_in_range(Span span, int32_t min, int32_t max);
+CountedString* get_string(Span span);
+char* get_zstring(Span span);  // in a fresh temporary block
 
 // Round half away from zero; "Number too large" outside the target range.
 int64_t float_to_integer(double x);
@@ -110,6 +141,23 @@ void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* 
 void split_function_arguments(ArgumentList& list, int max_entries);
 // True when an entry is that one delimiter byte.
 inline bool is_delimiter(const uint8_t* entry, uint8_t delimiter) { return entry[0] == delimiter && entry[1] == 0; }
+
+// The same cut, as spans into the split text itself: nothing is copied, and
+// each argument keeps its one position in program memory.  Entries alternate
+// argument, delimiter, argument... as above: a delimiter entry is its one
+// byte (Span::is), an argument left out an empty span at the delimiter
+// after it.
+struct SpanList {
+    Span entry[MAX_ARGUMENT_ENTRIES];
+    int count;
+};
+// `text` cut at the delimiter bytes, at most `max_entries` (<= 100) entries;
+// the split also stops at `end` when one is given.
+void split_spans(SpanList& list, uint8_t* text, int max_entries, const char* delimiters,
+                 const uint8_t* end = nullptr);
+// A built-in function's argument list (regs.func_args) cut at its commas.
+// Read before anything is evaluated: a nested call changes regs.
+void split_function_spans(SpanList& list, int max_entries);
 
 // Continues an expression whose left operand is already known: `text` is at
 // an operator token, which is applied with the rest of the text under the

@@ -13,6 +13,7 @@ namespace {
 
 struct Entry {
     const uint8_t* text;
+    const uint8_t* limit;
     unsigned generation;
     CompiledExpression program;
 };
@@ -66,14 +67,15 @@ uint8_t* stored_text_of(const uint8_t* copy) {
     return c.copy == copy && copy_is_stored_text(copy, c.source) ? c.source : nullptr;
 }
 
-const CompiledExpression* find_compiled_expression(const uint8_t* text) {
+const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit) {
     const Entry& e = entry_for(text);
-    return e.text == text && e.generation == program_generation ? &e.program : nullptr;
+    return e.text == text && e.limit == limit && e.generation == program_generation ? &e.program : nullptr;
 }
 
 bool may_compile_expression(const uint8_t* text) { return in_program_memory(text); }
 
-void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end) {
+void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
+                         uint8_t* end) {
     if (arena_used + count > ARENA_STEPS) {
         if (programs_running > 0) return;
         std::memset(table, 0, sizeof table);
@@ -85,7 +87,7 @@ void remember_expression(const uint8_t* text, const Step* steps, int count, int 
     Step* copy = arena + arena_used;
     std::memcpy(copy, steps, sizeof(Step) * static_cast<size_t>(count));
     arena_used += count;
-    e = {text, program_generation, {copy, count, stack_needed, end}};
+    e = {text, limit, program_generation, {copy, count, stack_needed, end}};
 }
 
 void compiled_expression_started() { ++programs_running; }

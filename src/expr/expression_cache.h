@@ -45,13 +45,16 @@ struct CompiledExpression {
 constexpr int MAX_EXPRESSION_STEPS = 64;
 constexpr int MAX_EXPRESSION_STACK = 16;
 
-// The remembered program for the expression at `text`, or null.
-const CompiledExpression* find_compiled_expression(const uint8_t* text);
+// The remembered program for the expression at `text` evaluated up to the
+// bound `limit` (null: none; see evaluate_span), or null.  The same text
+// read to a different bound may be a different expression ("A" of "A = 1").
+const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit = nullptr);
 // True when an expression at `text` may be remembered.
 bool may_compile_expression(const uint8_t* text);
-// Remembers `count` steps for the expression at `text` (copied; a full store
-// drops it).
-void remember_expression(const uint8_t* text, const Step* steps, int count, int stack_needed, uint8_t* end);
+// Remembers `count` steps for the expression at `text` read up to `limit`
+// (copied; a full store drops it).
+void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
+                         uint8_t* end);
 
 // Commands split their argument text into zero-terminated copies.  A copy
 // is evaluated as the stored text it came from, so that it can be

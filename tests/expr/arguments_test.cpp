@@ -1,6 +1,8 @@
 // split_arguments on tokenised argument texts: entries alternate argument
 // and delimiter, brackets and quotes are never split, and the byte after
-// Then or Else is a command code that must not be taken for a token.
+// Then or Else is a command code that must not be taken for a token.  The
+// span form cuts the same entries where they stand, and evaluate_span reads
+// one up to its end as if the end were a terminator.
 #include <string>
 #include <vector>
 
@@ -68,6 +70,94 @@ const Case cases[] = {
 
 TEST_F(SplitTest, Cases) {
     for (const auto& c : cases) EXPECT_EQ(split(c.text, c.delimiters, c.max_entries), c.expected) << c.text;
+}
+
+// The span form: the same entries as the copies, each a piece of the text
+// itself; an argument left out is an empty span at the delimiter after it.
+TEST_F(SplitTest, SpansHoldTheBytesOfTheCopies) {
+    for (const auto& c : cases) {
+        uint8_t* text = tokens(c.text);
+        SpanList list;
+        std::string message = error_of([&] { split_spans(list, text, c.max_entries, c.delimiters); });
+        if (!message.empty()) {
+            EXPECT_EQ(Entries{"!" + message}, c.expected) << c.text;
+            continue;
+        }
+        Entries got;
+        const size_t length = std::strlen(reinterpret_cast<char*>(text));
+        for (int k = 0; k < list.count; ++k) {
+            const Span& s = list.entry[k];
+            EXPECT_TRUE(s.start >= text && s.end >= s.start && s.end <= text + length) << c.text << " entry " << k;
+            if (s.empty()) {
+                EXPECT_EQ(*s.start, ',') << c.text << " entry " << k;
+            }
+            got.emplace_back(reinterpret_cast<char*>(s.start), s.end - s.start);
+        }
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST_F(SplitTest, SpanHelpers) {
+    uint8_t* text = tokens("ab , , c");
+    SpanList list;
+    split_spans(list, text, 100, ",");
+    ASSERT_EQ(list.count, 5);
+    EXPECT_EQ(list.entry[0].first(), 'a');
+    EXPECT_EQ(list.entry[0].length(), 2);
+    EXPECT_TRUE(list.entry[1].is(','));
+    EXPECT_FALSE(list.entry[0].is('a'));
+    EXPECT_TRUE(list.entry[2].empty());
+    EXPECT_EQ(list.entry[2].first(), 0);
+    uint8_t out[2];
+    copy_span(list.entry[0], out, sizeof out);  // cut to the room there is
+    EXPECT_STREQ(reinterpret_cast<char*>(out), "a");
+}
+
+// An argument evaluated where it stands stops at its end, whatever follows
+// there: an operator, a word, another argument.  The messages are those of
+// the same argument copied out and terminated.
+struct SpanCase {
+    const char* statement;  // tokenised as typed
+    int entry;              // the entry evaluated, of a split at = To Step
+    const char* expected;   // its value, or "!" and the message
+};
+
+const SpanCase span_cases[] = {
+    {"FOR 1 + 1 = 3 TO 10", 0, "2"},          // the = after it is not read
+    {"FOR I = 1 + 2 TO 10", 2, "3"},
+    {"FOR I = 2 TO 3 * 4 STEP 5", 4, "12"},
+    {"FOR I = 2 TO 3 STEP 5 - 1", 6, "4"},
+    {"FOR I = 1 = 1 TO 2", 2, "1"},          // the second = is the expression's own
+    {"FOR I = (1 + 2) * 2 TO 2", 2, "6"},
+    {"FOR I = \"a=b\" TO 2", 2, "a=b"},
+    {"FOR I = 1 , 2 TO 2", 2, "1"},          // a comma ends it as it ended a copy
+    {"FOR I = 1 2 TO 2", 2, "!Expression syntax"},
+    {"FOR I = 1 + TO 2", 2, "!Syntax"},
+    {"FOR I = TO 2", 2, "!Syntax"},          // an argument left out
+    {"FOR I = 1 TO 2 ' note", 4, "2"},
+    {"FOR I = Abs(-3) TO 2", 2, "3"},
+};
+
+TEST_F(SplitTest, SpansEvaluateUpToTheirEnd) {
+    const char delimiters[] = {static_cast<char>(codes.equals), static_cast<char>(codes.to),
+                               static_cast<char>(codes.step), 0};
+    for (const auto& c : span_cases) {
+        uint8_t* text = statement_arguments_of(c.statement);
+        SpanList list;
+        split_spans(list, text, 9, delimiters);
+        ASSERT_LT(c.entry, list.count) << c.statement;
+        std::string got;
+        std::string message = error_of([&] {
+            Value v{0, 0, nullptr, 0};
+            uint8_t* end = evaluate_span(list.entry[c.entry], v, false);
+            if (end != list.entry[c.entry].end && *end != ',') got = "stopped early: ";
+            if (v.type == TYPE_STRING) got += text_of(v.s);
+            else if (v.type == TYPE_INTEGER) got += std::to_string(v.i);
+            else got += std::to_string(v.f);
+        });
+        if (!message.empty()) got = "!" + message;
+        EXPECT_EQ(got, c.expected) << c.statement;
+    }
 }
 
 TEST_F(SplitTest, UnclosedQuoteIsASyntaxError) {
