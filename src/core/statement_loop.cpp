@@ -46,10 +46,12 @@ void print_ordinal(const uint8_t* line) {
     console_put_char(']');
 }
 
+static_assert((RECENT_LINES & (RECENT_LINES - 1)) == 0, "the ring wraps by masking");
+
 void enter_line(uint8_t* line) {
     running.line = line;
     recent_lines[recent_lines_next] = line;
-    recent_lines_next = (recent_lines_next + 1) % RECENT_LINES;
+    recent_lines_next = (recent_lines_next + 1) & (RECENT_LINES - 1);
     if (run_control.trace) print_ordinal(line);
 }
 
@@ -111,21 +113,80 @@ static void execute(uint8_t* statement, StatementStart& start) {
     finish_statement();
 }
 
+namespace {
+// What the walk found from a position of the stored program to the next
+// statement, while the program is the same: the line entered on the way (or
+// null), the statement's command code (or the terminator of an empty one),
+// its arguments and its end.  A statement that begins with a command has its
+// handler here too; anything else goes through dispatch_statement.
+struct StatementRecord {
+    const uint8_t* at;
+    unsigned program;
+    uint8_t* line;
+    uint8_t* statement;
+    uint8_t* arguments;
+    uint8_t* next;
+    void (*handler)();
+};
+constexpr unsigned STATEMENT_RECORDS = 1024;  // a power of two
+StatementRecord statement_records[STATEMENT_RECORDS];
+
+// The walk itself, from p to the next statement: entered lines, line
+// numbers, spaces and labels are stepped over.
+StatementRecord walk_to_statement(uint8_t* p) {
+    StatementRecord r{p, program_generation, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (*p == 0) ++p;
+    if (*p == MARK_LINE_START) r.line = p++;
+    if (*p == MARK_LINE_NUMBER) p += 3;
+    p = skip_spaces(p);
+    if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
+    r.statement = p;
+    if (*p != 0) {
+        uint8_t* after_code = p + 1;
+        r.arguments = skip_spaces(after_code);
+        r.next = after_code + std::strlen(reinterpret_cast<char*>(after_code));
+        const KeywordEntry* row = command_row(*p);
+        if (row && (row->type & KIND_STATEMENT)) r.handler = row->handler;
+    }
+    return r;
+}
+
+const StatementRecord& record_at(uint8_t* p) {
+    StatementRecord& r = statement_records[position_slot(p, STATEMENT_RECORDS)];
+    if (r.at == p && r.program == program_generation) return r;
+    if (!in_program_memory(p)) {
+        static StatementRecord typed;  // a typed line's buffer holds other text next time
+        typed = walk_to_statement(p);
+        return typed;
+    }
+    r = walk_to_statement(p);
+    return r;
+}
+}  // namespace
+
 // The statements from `p` on, until the end of the program or typed line.
 // Kept out of line, so that its calls are not inside run_statements' try
 // block, where each would go through JavaScript in the browser build.
 __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
     for (;;) {
-        if (*p == 0) ++p;
-        if (*p == MARK_LINE_START) enter_line(p++);
-        if (*p == MARK_LINE_NUMBER) p += 3;
-        p = skip_spaces(p);
-        if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
+        const StatementRecord& r = record_at(p);
+        if (r.line) enter_line(r.line);
+        p = r.statement;
         if (*p != 0) {
-            uint8_t* after_code = p + 1;
-            running.arguments = skip_spaces(after_code);
-            running.next = after_code + std::strlen(reinterpret_cast<char*>(after_code));
-            if (*p != '\'') execute(p, start);
+            running.arguments = r.arguments;
+            running.next = r.next;
+            if (r.handler) {
+                start.depth = calls.depth;
+                start.frames = *statement_hooks.call_mark;
+                start.line = running.line;
+                start.dispatching = true;
+                running.command = *p;
+                r.handler();
+                start.dispatching = false;
+                finish_statement();
+            } else if (*p != '\'') {
+                execute(p, start);
+            }
             p = running.next;
         }
         if (p[0] == 0 && p[1] == 0) return;

@@ -135,11 +135,12 @@ namespace {
 
 // A NEXT of the stored program that names one variable, as its stored text
 // has it: looked up there, without cutting the text, while the program is
-// the same.
+// the same, and not looked up at all while the scalar it found is current.
 struct NextSite {
     const uint8_t* text;
     unsigned program;
     uint8_t* name;
+    ScalarTarget target;
 };
 constexpr unsigned NEXT_SITES = 64;  // a power of two
 NextSite next_sites[NEXT_SITES];
@@ -148,11 +149,18 @@ NextSite& next_site_of(const uint8_t* text) {
     return next_sites[position_slot(text, NEXT_SITES)];
 }
 
+void* site_variable(NextSite& site) {
+    if (scalar_target_current(site.target)) return scalar_target_value(site.target);
+    const FoundVariable found = locate_variable(site.name, LOOKUP_MUST_EXIST, 0);
+    site.target = is_scalar_entry(found.entry) ? scalar_target_of(found.entry) : ScalarTarget{0, 0, 0, -1};
+    return found.value;
+}
+
 // The variables a NEXT names, into `listed`; returns how many.
 int named_variables(uint8_t* text, void** listed) {
     NextSite& site = next_site_of(text);
     if (site.text == text && site.program == program_generation) {
-        listed[0] = locate_variable(site.name, LOOKUP_MUST_EXIST, 0).value;
+        listed[0] = site_variable(site);
         return 1;
     }
     ArgumentList args;
@@ -166,13 +174,28 @@ int named_variables(uint8_t* text, void** listed) {
         listed[names++] = locate_variable(args.entry[i], LOOKUP_MUST_EXIST, 0).value;
     }
     if (names == 1 && args.count == 1 && in_program_memory(text) && copy_is_stored_text(args.entry[0], args.source[0]))
-        site = {text, program_generation, args.source[0]};
+        site = {text, program_generation, args.source[0], ScalarTarget{0, 0, 0, -1}};
     return names;
 }
 
 }  // namespace
 
+// A remembered NEXT of one variable: its loop is the innermost of the running
+// call's that counts with that variable.
+static bool next_of_site() {
+    NextSite& site = next_site_of(running.arguments);
+    if (site.text != running.arguments || site.program != program_generation) return false;
+    void* variable = site_variable(site);
+    int i = for_stack_count - 1;
+    while (i >= 0 && !(ForStack[i].variable == variable && ForStack[i].routine == routine_level)) --i;
+    if (i < 0) signal_error("Cannot find a matching FOR");
+    if (step_and_test(ForStack[i])) remove_for_record(i);
+    else go_to(ForStack[i].body);
+    return true;
+}
+
 void cmd_next() {
+    if (next_of_site()) return;
     void* listed[50];
     int names = named_variables(running.arguments, listed);
     uint8_t* self = running.arguments - 1;

@@ -27,10 +27,31 @@ static uint8_t* label_spelled_as_keyword(const uint8_t* text) {
     return find_label(name);
 }
 
+// Where a label named in the stored program leads, while the program is the
+// same: a GOSUB in a loop would otherwise hash and compare its name each time.
+// A line number is an expression, which is evaluated every time.
+namespace {
+struct LabelJump {
+    const uint8_t* text;
+    unsigned program;
+    uint8_t* line;
+};
+constexpr unsigned LABEL_JUMPS = 64;  // a power of two
+LabelJump label_jumps[LABEL_JUMPS];
+
+uint8_t* remembered(uint8_t* text, uint8_t* line) {
+    if (in_program_memory(text)) label_jumps[position_slot(text, LABEL_JUMPS)] = {text, program_generation, line};
+    return line;
+}
+}  // namespace
+
 uint8_t* find_jump_target(uint8_t* text) {
-    text = skip_spaces(text);
-    if (is_name_start(*text)) return locate_label(text);
-    if (uint8_t* line = label_spelled_as_keyword(text)) return line;
+    const LabelJump& jump = label_jumps[position_slot(text, LABEL_JUMPS)];
+    if (jump.text == text && jump.program == program_generation) return jump.line;
+    uint8_t* start = skip_spaces(text);
+    if (is_name_start(*start)) return remembered(text, locate_label(start));
+    if (uint8_t* line = label_spelled_as_keyword(start)) return remembered(text, line);
+    text = start;
     int64_t number = get_integer(text);
     if (number < 0 || number > 0xFFFF) return locate_line_number(-1, true);
     return locate_line_number(static_cast<int>(number), true);

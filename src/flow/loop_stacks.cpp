@@ -15,15 +15,21 @@ void empty_loop_stacks() {
 
 // Records of the level left go wherever they stand: a loop of an outer level
 // pushed later (a typed line's, above an interrupted SUB's) stays.
+// Every call and return cuts at its level, and mostly nothing is there: the
+// records are only moved from the first one that goes.
+template <typename Record>
+int cut_records(Record* stack, int count, int level) {
+    int i = 0;
+    while (i < count && stack[i].level < level && stack[i].routine < level) ++i;
+    int kept = i;
+    for (; i < count; ++i)
+        if (stack[i].level < level && stack[i].routine < level) stack[kept++] = stack[i];
+    return kept;
+}
+
 void cut_loop_stacks(int level) {
-    int kept = 0;
-    for (int i = 0; i < for_stack_count; ++i)
-        if (ForStack[i].level < level && ForStack[i].routine < level) ForStack[kept++] = ForStack[i];
-    for_stack_count = kept;
-    kept = 0;
-    for (int i = 0; i < do_stack_count; ++i)
-        if (DoStack[i].level < level && DoStack[i].routine < level) DoStack[kept++] = DoStack[i];
-    do_stack_count = kept;
+    for_stack_count = cut_records(ForStack, for_stack_count, level);
+    do_stack_count = cut_records(DoStack, do_stack_count, level);
 }
 
 int innermost_for_loop() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine.h"  // calls.depth
 #include "core/errors.h"
 #include "core/keywords.h"  // TYPE_FLOAT, TYPE_STRING, TYPE_INTEGER
 #include "core/options.h"
@@ -105,6 +106,32 @@ uint32_t next_body_number();
 // max_length characters, a number 8 bytes.
 inline size_t element_size_for(uint8_t type, int max_length) { return (type & TYPE_STRING) ? max_length + 1u : 8u; }
 inline size_t element_size(const VariableEntry& e) { return element_size_for(e.type, e.max_length); }
+
+// What a plain look-up of a scalar named in the stored program found, for a
+// statement that remembers its variable: while the table, the call level and
+// OPTION DEFAULT are as they were, the look-up would find the same entry and
+// pass the same checks, so the entry is used without reading the name.
+struct ScalarTarget {
+    unsigned variables;  // variable_generation when found
+    int depth;
+    uint8_t default_type;
+    int entry;           // -1: nothing remembered
+};
+// The entry found is a scalar (an array element's entry has bounds).
+inline bool is_scalar_entry(int entry) { return entry >= 0 && VariableTable[entry].bounds[0] == 0; }
+inline ScalarTarget scalar_target_of(int entry) {
+    return {variable_generation, calls.depth, option.default_type, entry};
+}
+inline bool scalar_target_current(const ScalarTarget& t) {
+    return t.variables == variable_generation && t.depth == calls.depth && t.default_type == option.default_type &&
+           t.entry >= 0;
+}
+// Where the look-up would point: the value field, or the storage of a string
+// or of a by-reference parameter.
+inline void* scalar_target_value(const ScalarTarget& t) {
+    VariableEntry& e = VariableTable[t.entry];
+    return (e.type & (TYPE_STRING | VAR_REFERENCE)) ? static_cast<void*>(e.value.storage) : static_cast<void*>(&e.value);
+}
 
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.
