@@ -162,14 +162,6 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
     read_subscripts(p, ref, stored);
 }
 
-// Names are short: a plain loop beats a library call made for every entry
-// of every look-up.
-bool same_name(const VariableEntry& e, const Reference& ref) {
-    for (int k = 0; k < ref.length; ++k)
-        if (e.name[k] != ref.name[k]) return false;
-    return ref.length == MAX_NAME_LENGTH || e.name[ref.length] == 0;
-}
-
 // The highest free entry below the table's end, or -1: the slot a new
 // variable takes before the table grows.
 int last_free_slot() {
@@ -178,16 +170,26 @@ int last_free_slot() {
     return -1;
 }
 
+// Names are short: a plain loop beats a library call made for every entry
+// of every look-up.
+bool same_name(const VariableEntry& e, const char* name, int length) {
+    for (int k = 0; k < length; ++k)
+        if (e.name[k] != name[k]) return false;
+    return length == MAX_NAME_LENGTH || e.name[length] == 0;
+}
+
 // The first entry in table order of this name at `level`, or -1.
-int indexed_entry(const Reference& ref, int level) {
-    const char first = ref.name[0];
-    for (int i = bucket_head[index_bucket(ref.hash, level)] - 1; i >= 0 && i < variable_count;
+int indexed_slot(const char* name, int length, unsigned hash, int level) {
+    const char first = name[0];
+    for (int i = bucket_head[index_bucket(hash, level)] - 1; i >= 0 && i < variable_count;
          i = next_in_bucket[i] - 1) {
         const VariableEntry& e = VariableTable[i];
-        if (e.type != 0 && e.level == level && e.name[0] == first && same_name(e, ref)) return i;
+        if (e.type != 0 && e.level == level && e.name[0] == first && same_name(e, name, length)) return i;
     }
     return -1;
 }
+
+int indexed_entry(const Reference& ref, int level) { return indexed_slot(ref.name, ref.length, ref.hash, level); }
 
 // A local of the running call hides a global of the same name.
 SearchResult search_table(const Reference& ref) {
@@ -325,33 +327,75 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 namespace {
 
 // Where the plain look-up of a scalar at a position of the stored program
-// led, while neither the program nor the table nor the call level changed:
-// the name need not be read and searched again.  Typed lines are not
-// remembered, since their buffer holds other text the next time.
+// led at a call level, while the program is the same: the name need not be
+// read again, and the entry need not be searched while it still holds that
+// name at the level the search would take it from.  A live entry's name is
+// unique at its level (every creation searches first), so that entry is
+// what the search would find: at once when it is a local of the running
+// level (or a global outside any call), and when it is a global seen from
+// inside a call, once the index shows no local of that name at this level.
+// The entry is checked, not a table-wide generation, so that a call making
+// and releasing its locals does not make every other site look it up again;
+// keying by level lets a recursive routine keep one site per level.  Typed
+// lines are not remembered, since their buffer holds other text the next
+// time.
 struct ScalarSite {
     const uint8_t* text;
     unsigned program;
-    unsigned variables;
     int depth;
     int slot;
+    unsigned hash;
+    int length;
     uint8_t suffix;
-    uint8_t* end;  // of the reference
+    uint8_t* end;                // of the reference
+    char name[MAX_NAME_LENGTH];  // as an entry holds it: capitals, zero-filled
 };
-constexpr unsigned SCALAR_SITES = 1024;  // a power of two
+constexpr unsigned SCALAR_SITES = 2048;  // a power of two
 ScalarSite scalar_sites[SCALAR_SITES];
 
-ScalarSite& site_of(const uint8_t* text) {
-    return scalar_sites[position_slot(text, SCALAR_SITES)];
+ScalarSite& site_of(const uint8_t* text, int depth) {
+    const unsigned spread = static_cast<unsigned>(depth) * 613u;
+    return scalar_sites[(position_slot(text, SCALAR_SITES) + spread) & (SCALAR_SITES - 1)];
 }
 
-
-// The site remembered for `text`, or null when it is out of date.
+// The site remembered for `text` at the running level, with the entry the
+// search would find now; null when there is none or the text must be read.
+// The entry is taken as remembered while it holds the name at the level the
+// search takes it from; otherwise the index is searched by the remembered
+// name.  The slots of a level's locals change from call to call (the
+// free-slot choice depends on the holes earlier calls left), so the search
+// is often needed, but the name is never read from the text again.
 const ScalarSite* current_site(const uint8_t* text) {
-    const ScalarSite& site = site_of(text);
-    if (site.text == text && site.variables == variable_generation && site.program == program_generation &&
-        site.depth == calls.depth)
-        return &site;
-    return nullptr;
+    ScalarSite& site = site_of(text, calls.depth);
+    if (site.text != text || site.program != program_generation) return nullptr;
+    if (site.depth == calls.depth && site.slot < variable_count) {
+        const VariableEntry& e = VariableTable[site.slot];
+        // Entries are zero-filled when named, so a whole-name compare is exact.
+        if (e.type != 0 && std::memcmp(e.name, site.name, MAX_NAME_LENGTH) == 0) {
+            if (e.level == calls.depth) return &site;
+            if (e.level == 0 && indexed_slot(site.name, site.length, site.hash, calls.depth) < 0) return &site;
+        }
+    }
+    const int local = calls.depth > 0 ? indexed_slot(site.name, site.length, site.hash, calls.depth) : -1;
+    const int found = local >= 0 ? local : indexed_slot(site.name, site.length, site.hash, 0);
+    if (found < 0) return nullptr;  // the look-up makes it
+    site.depth = calls.depth;
+    site.slot = found;
+    return &site;
+}
+
+void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
+    ScalarSite& site = site_of(key, calls.depth);
+    site.text = key;
+    site.program = program_generation;
+    site.depth = calls.depth;
+    site.slot = last_found;
+    site.hash = ref.hash;
+    site.length = ref.length;
+    site.suffix = ref.suffix;
+    site.end = end;
+    std::memset(site.name, 0, sizeof site.name);
+    std::memcpy(site.name, ref.name, static_cast<size_t>(ref.length));
 }
 
 // The existing-variable checks of a scalar, for the entry a site names.
@@ -439,9 +483,7 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
         site->depth = calls.depth;
         site->slot = index;
     }
-    if (key && !ref.brackets)
-        site_of(key) = {key, program_generation, variable_generation, calls.depth,
-                        last_found, ref.suffix, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text)};
+    if (key && !ref.brackets) remember_site(key, ref, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text));
     return value;
 }
 
