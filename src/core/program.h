@@ -68,9 +68,14 @@ extern const char* loading_file_name;
 // Rebuilds the SUB/FUNCTION index; with `report` malformed definitions raise.
 void index_routines(bool report);
 void clear_routine_index();
+// Changes with every clearing or rebuilding of the index, so what is
+// remembered about a routine (its parameters, where a call found it) can
+// tell that it is out of date.
+extern unsigned routine_index_generation;
 constexpr int ROUTINE_SUB = 1;
 constexpr int ROUTINE_FUNCTION = 2;
 // Index entry of a SUB or FUNCTION named at `name` (its name characters), or -1.
+// What was found for a name of the stored program is remembered.
 int lookup_routine(const uint8_t* name, int kind);
 // True when a SUB or FUNCTION has this name (a variable may not).
 bool routine_name_exists(const char* name);

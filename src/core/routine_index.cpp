@@ -10,9 +10,11 @@
 
 uint8_t* SubFunIndex[MAX_ROUTINES];
 uint8_t* SubFunLine[MAX_ROUTINES];
+unsigned routine_index_generation;
 
 void clear_routine_index() {
     for (auto& entry : SubFunIndex) entry = nullptr;
+    ++routine_index_generation;
 }
 
 static const uint8_t* routine_name(const uint8_t* definition) { return skip_spaces(definition + 1); }
@@ -55,11 +57,39 @@ void index_routines(bool report) {
     }
 }
 
-int lookup_routine(const uint8_t* name, int kind) {
+namespace {
+
+int search_routines(const uint8_t* name, int kind) {
     uint8_t wanted = kind == ROUTINE_SUB ? codes.cmd_sub : codes.cmd_function;
     for (int i = 0; i < MAX_ROUTINES && SubFunIndex[i]; ++i)
         if (*SubFunIndex[i] == wanted && same_name(name, routine_name(SubFunIndex[i]))) return i;
     return -1;
+}
+
+// What the search found for a name of the stored program (a FUNCTION call,
+// an array element, a SUB call), while the program and the index are the
+// same: every array element of an expression asks.
+struct RoutineSite {
+    const uint8_t* text;
+    unsigned program;
+    unsigned index;
+    int kind;
+    int routine;
+};
+constexpr unsigned ROUTINE_SITES = 512;  // a power of two
+RoutineSite routine_sites[ROUTINE_SITES];
+
+}  // namespace
+
+int lookup_routine(const uint8_t* name, int kind) {
+    if (!in_program_memory(name)) return search_routines(name, kind);
+    RoutineSite& site = routine_sites[position_slot(name, ROUTINE_SITES)];
+    if (site.text == name && site.program == program_generation && site.index == routine_index_generation &&
+        site.kind == kind)
+        return site.routine;
+    const int routine = search_routines(name, kind);
+    site = {name, program_generation, routine_index_generation, kind, routine};
+    return routine;
 }
 
 bool routine_name_exists(const char* name) {

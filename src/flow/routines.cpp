@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
@@ -32,8 +33,19 @@ struct Argument {
     double f;
     int64_t i;
     uint8_t* s;
-    uint8_t* text;
+    uint8_t* text;    // where it is read: the split copy, or the stored text
+    uint8_t* shown;   // the split copy, for messages; null: `length` bytes of text
+    int length;
 };
+
+// The argument as the user wrote it, for a message.
+char* shown_text(const Argument& a) {
+    if (a.shown) return reinterpret_cast<char*>(a.shown);
+    static char copy[TOKEN_BUFFER_SIZE + 1];
+    std::memcpy(copy, a.text, static_cast<size_t>(a.length));
+    copy[a.length] = 0;
+    return copy;
+}
 
 uint8_t* skip_name(uint8_t* p) {
     while (is_name_char(*p)) ++p;
@@ -55,13 +67,14 @@ uint8_t type_word(uint8_t* text) {
     signal_error("Variable type");
 }
 
+bool has_bracket(uint8_t* text) { return std::strchr(reinterpret_cast<char*>(text), '(') != nullptr; }
+
 // A plain variable (with subscripts or "()") that is not a FUNCTION call.
 bool is_variable_reference(uint8_t* text) {
     if (!is_name_start(*text)) return false;
     uint8_t* end = skip_spaces(skip_variable_reference(text));
     if (*end != 0) return false;
-    bool bracket = std::strchr(reinterpret_cast<char*>(text), '(') != nullptr;
-    return !(bracket && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
+    return !(has_bracket(text) && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
 }
 
 bool names_whole_array(uint8_t* text) {
@@ -83,23 +96,21 @@ void evaluate_argument(Argument& a) {
     }
 }
 
-void take_argument(Argument& a, uint8_t* text) {
-    a = Argument{};
-    a.text = skip_spaces(text);
-    if (*a.text == 0) return;
-    a.present = true;
-    if (is_variable_reference(a.text)) {
-        const FoundVariable found = locate_variable(a.text, LOOKUP_WHOLE_ARRAY, 0);
+// By reference when it is a variable that is not a constant; `options` are
+// the look-up's.
+void take_reference_or_value(Argument& a, bool reference, unsigned options) {
+    if (reference) {
+        const FoundVariable found = locate_variable(a.text, options, 0);
         void* storage = found.value;
         const VariableEntry& v = VariableTable[found.entry];
         if (!(v.type & VAR_CONSTANT)) {
             a.by_reference = true;
-            a.whole_array = names_whole_array(a.text);
             a.variable = found.entry;
             a.storage = storage;
             a.type = v.type & VALUE_TYPES;
             return;
         }
+        a.whole_array = false;
     }
     evaluate_argument(a);
 }
@@ -113,7 +124,7 @@ void read_value(Argument& a) {
 
 void store_value(VariableEntry& p, void* storage, Argument& a) {
     uint8_t type = p.type & VALUE_TYPES;
-    if ((type == TYPE_STRING) != (a.type == TYPE_STRING)) signal_error("Incompatible type: $", reinterpret_cast<char*>(a.text));
+    if ((type == TYPE_STRING) != (a.type == TYPE_STRING)) signal_error("Incompatible type: $", shown_text(a));
     if (type == TYPE_STRING) {
         if (a.s[0] > p.max_length) signal_error("String too long");
         copy_counted_string(static_cast<uint8_t*>(storage), a.s);
@@ -137,8 +148,156 @@ void bind_reference(VariableEntry& p, const Argument& a) {
     p.value.storage = static_cast<uint8_t*>(a.storage);
 }
 
+// Gives the parameter just made its argument.
+void give_argument(const FoundVariable& found, bool array, Argument* a) {
+    void* storage = found.value;
+    VariableEntry& p = VariableTable[found.entry];
+    if (!a || !a->present) {
+        if (array) signal_error("Expected an array");
+        return;
+    }
+    if (array) {
+        if (!a->by_reference || !a->whole_array) signal_error("Expected an array");
+        if ((p.type & VALUE_TYPES) != a->type) signal_error("Incompatible type: $", shown_text(*a));
+        bind_reference(p, *a);
+        return;
+    }
+    if (a->by_reference && (p.type & VALUE_TYPES) != a->type) {
+        if ((p.type & VALUE_TYPES) == TYPE_STRING || a->type == TYPE_STRING)
+            signal_error("Incompatible type: $", shown_text(*a));
+        read_value(*a);
+    }
+    if (a->by_reference) bind_reference(p, *a);
+    else store_value(p, storage, *a);
+}
+
+// A call's first pass and its parameters, as the first call of a routine
+// from a position of the stored program read them: later calls from there
+// need not split or read the texts again.  Kept while the program and the
+// routine index are the same; a routine or a call with more than this
+// many of them, or a parameter written in a form the fast path does not
+// take (a LENGTH, a bracket after spaces), always goes the long way.
+constexpr int MAX_KNOWN = 8;
+
+struct Parameter {
+    VariableName name;
+    uint8_t explicit_type;
+    bool array;
+};
+
+struct RoutineForm {
+    const uint8_t* statement;  // the Sub or Function code
+    unsigned program;
+    unsigned index;
+    uint8_t* name;             // in the definition
+    uint8_t* name_end;         // after the name and any suffix
+    uint8_t result_type;
+    uint8_t* body;             // where its statements begin
+    bool result_known;         // `result` holds the result variable's name
+    VariableName result;
+    int parameter_count;
+    Parameter parameters[MAX_KNOWN];
+};
+// One per index entry, so that a form is rewritten only by a call of its
+// own routine, with what it holds already.
+RoutineForm routine_forms[MAX_ROUTINES];
+
+RoutineForm& form_slot(int routine) { return routine_forms[routine]; }
+
+const RoutineForm* known_form(int routine) {
+    const RoutineForm& f = form_slot(routine);
+    if (f.statement == SubFunIndex[routine] && f.program == program_generation && f.index == routine_index_generation)
+        return &f;
+    return nullptr;
+}
+
+enum class Given : uint8_t { absent, value, reference, plain_reference };
+
+struct GivenArgument {
+    uint8_t* at;  // where it is stored
+    uint16_t length;
+    Given kind;
+    bool whole_array;
+};
+
+struct CallSite {
+    const uint8_t* text;  // the caller's name
+    unsigned program;
+    unsigned index;
+    int routine;
+    uint8_t* after;  // after a FUNCTION's argument list
+    int count;
+    GivenArgument given[MAX_KNOWN];
+};
+constexpr unsigned CALL_SITES = 256;  // a power of two
+CallSite call_sites[CALL_SITES];
+
+const CallSite* known_call(const uint8_t* name, int routine) {
+    if (!in_program_memory(name)) return nullptr;
+    const CallSite& c = call_sites[position_slot(name, CALL_SITES)];
+    if (c.text == name && c.routine == routine && c.program == program_generation && c.index == routine_index_generation &&
+        known_form(routine))
+        return &c;
+    return nullptr;
+}
+
+// What the long way learns while it binds, kept only when the whole first
+// pass and every parameter went through.
+struct Learning {
+    bool usable;
+    CallSite site;
+    RoutineForm form;
+};
+
+void learn_argument(Learning& l, int k, const Argument& a, uint8_t* source, bool reference) {
+    if (k >= MAX_KNOWN || !copy_is_stored_text(a.text, source)) {
+        l.usable = false;
+        return;
+    }
+    auto& g = l.site.given[k];
+    g.at = source;
+    g.length = static_cast<uint16_t>(std::strlen(reinterpret_cast<char*>(a.text)));
+    g.whole_array = a.present && reference && names_whole_array(a.text);
+    g.kind = !a.present ? Given::absent : !reference ? Given::value
+           : has_bracket(a.text) ? Given::reference : Given::plain_reference;
+}
+
+// The parameter's text as the look-up will read it (AS already cut off):
+// the name alone, or the name and "()", and nothing after.
+void learn_parameter(Learning& l, int k, uint8_t* text, uint8_t explicit_type, bool array) {
+    if (k >= MAX_KNOWN) {
+        l.usable = false;
+        return;
+    }
+    Parameter& p = l.form.parameters[k];
+    uint8_t* end = read_variable_name(text, p.name);
+    bool whole = false;
+    if (end && *end == '(' && *skip_spaces(end + 1) == ')') {
+        whole = true;
+        end = skip_spaces(end + 1) + 1;
+    }
+    if (!end || whole != array || *skip_spaces(end) != 0 || routine_name_exists(p.name.name)) {
+        l.usable = false;
+        return;
+    }
+    p.explicit_type = explicit_type;
+    p.array = array;
+}
+
+// Returns whether the argument was to go by reference.
+bool take_argument(Argument& a, uint8_t* text) {
+    a = Argument{};
+    a.text = a.shown = skip_spaces(text);
+    if (*a.text == 0) return false;
+    a.present = true;
+    const bool reference = is_variable_reference(a.text);
+    if (reference) a.whole_array = names_whole_array(a.text);
+    take_reference_or_value(a, reference, LOOKUP_WHOLE_ARRAY);
+    return reference;
+}
+
 // Creates one parameter at the new level and gives it its argument.
-void bind_parameter(uint8_t* text, Argument* a) {
+void bind_parameter(uint8_t* text, Argument* a, Learning* l, int k) {
     uint8_t explicit_type = 0;
     uint8_t* name_end = skip_name(skip_spaces(text));
     if (is_suffix(*name_end)) ++name_end;
@@ -152,27 +311,10 @@ void bind_parameter(uint8_t* text, Argument* a) {
     uint8_t* bracket = skip_spaces(name_end);
     bool array = *bracket == '(';
     if (array && *skip_spaces(bracket + 1) != ')') signal_error("Argument list");
+    if (l) learn_parameter(*l, k, text, explicit_type, array);
 
     const FoundVariable found = locate_variable(text, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_WHOLE_ARRAY, explicit_type);
-    void* storage = found.value;
-    VariableEntry& p = VariableTable[found.entry];
-    if (!a || !a->present) {
-        if (array) signal_error("Expected an array");
-        return;
-    }
-    if (array) {
-        if (!a->by_reference || !a->whole_array) signal_error("Expected an array");
-        if ((p.type & VALUE_TYPES) != a->type) signal_error("Incompatible type: $", reinterpret_cast<char*>(a->text));
-        bind_reference(p, *a);
-        return;
-    }
-    if (a->by_reference && (p.type & VALUE_TYPES) != a->type) {
-        if ((p.type & VALUE_TYPES) == TYPE_STRING || a->type == TYPE_STRING)
-            signal_error("Incompatible type: $", reinterpret_cast<char*>(a->text));
-        read_value(*a);
-    }
-    if (a->by_reference) bind_reference(p, *a);
-    else store_value(p, storage, *a);
+    give_argument(found, array, a);
 }
 
 struct Definition {
@@ -224,7 +366,8 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
 }
 
 // Pass one at the caller's level, the call's own `level`, then pass two.
-void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level) {
+// With `l` the call is learnt on the way.
+void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level, Learning* l) {
     static_assert(sizeof(Argument) < 128);
     ArgumentList args, params;
     split_list(args, caller_args);
@@ -232,20 +375,63 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level) {
     if (args.count > params.count) signal_error("Argument list");
     Argument given[MAX_LIST_ENTRIES / 2];
     int n = (args.count + 1) / 2;
-    for (int k = 0; k < n; ++k) take_argument(given[k], args.entry[2 * k]);
+    for (int k = 0; k < n; ++k) {
+        const bool reference = take_argument(given[k], args.entry[2 * k]);
+        if (l) learn_argument(*l, k, given[k], args.source[2 * k], reference);
+    }
     calls.depth = level;
     routine_level = level;
-    for (int k = 0; 2 * k < params.count; ++k) bind_parameter(params.entry[2 * k], k < n ? &given[k] : nullptr);
+    const int parameters_given = (params.count + 1) / 2;
+    for (int k = 0; k < parameters_given; ++k) bind_parameter(params.entry[2 * k], k < n ? &given[k] : nullptr, l, k);
+    release_temp();
+    if (l) {
+        l->site.count = n;
+        l->form.parameter_count = parameters_given;
+    }
+}
+
+// The same for a call learnt before: the arguments are read where they are
+// stored, each as its split copy would have been, and the parameters are
+// made from their names as read then.
+// An argument may call a FUNCTION learnt into the same call-site slot, so the
+// site's arguments are copied first; the routine's form is rewritten only
+// by a call of the same routine, with what it holds already.
+void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
+    const int n = c.count;
+    GivenArgument known[MAX_KNOWN];
+    for (int k = 0; k < n; ++k) known[k] = c.given[k];
+    Argument given[MAX_KNOWN];
+    for (int k = 0; k < n; ++k) {
+        Argument& a = given[k];
+        a = Argument{};
+        a.text = known[k].at;
+        a.length = known[k].length;
+        const Given kind = known[k].kind;
+        if (kind == Given::absent) continue;
+        a.present = true;
+        a.whole_array = known[k].whole_array;
+        // A name alone is the same look-up with or without the whole-array
+        // option, and so may use the remembered scalar look-up.
+        take_reference_or_value(a, kind != Given::value, kind == Given::plain_reference ? 0 : LOOKUP_WHOLE_ARRAY);
+    }
+    calls.depth = level;
+    routine_level = level;
+    for (int k = 0; k < f.parameter_count; ++k) {
+        const Parameter& p = f.parameters[k];
+        const FoundVariable found =
+            declare_named_local(p.name, p.array, LOOKUP_WHOLE_ARRAY | LOOKUP_NO_NAME_CHECK, p.explicit_type);
+        give_argument(found, p.array, k < n ? &given[k] : nullptr);
+    }
     release_temp();
 }
 
 // The frame just pushed keeps the caller's routine name for the return, so
 // the called name is taken only now; a call that fails before its frame is
 // pushed leaves the caller's name untouched.
-void enter_routine(const Definition& d) {
-    size_t len = static_cast<size_t>(d.name_end - d.name);
+void enter_routine(const uint8_t* name, const uint8_t* name_end) {
+    size_t len = static_cast<size_t>(name_end - name);
     if (len > sizeof calls.routine - 1) len = sizeof calls.routine - 1;
-    std::memcpy(calls.routine, d.name, len);
+    std::memcpy(calls.routine, name, len);
     calls.routine[len] = 0;
 }
 
@@ -270,6 +456,66 @@ void run_body(uint8_t* statements) {
     current_body = outer_body;
 }
 
+// The start of learning a call from the stored program; null for a call
+// from a typed line, which is never remembered.
+Learning* start_learning(Learning& l, uint8_t* name, int routine, const Definition& d, uint8_t result_type) {
+    if (!in_program_memory(name)) return nullptr;
+    l.usable = true;
+    l.site.text = name;
+    l.site.routine = routine;
+    l.site.after = nullptr;
+    l.form.statement = d.statement;
+    l.form.name = d.name;
+    l.form.name_end = d.name_end;
+    l.form.result_type = result_type;
+    l.form.body = statement_end(d.statement);
+    l.form.result_known = false;
+    return &l;
+}
+
+void keep_learnt(const Learning& l) {
+    if (!l.usable) return;
+    RoutineForm& f = form_slot(l.site.routine);
+    f = l.form;
+    f.program = program_generation;
+    f.index = routine_index_generation;
+    CallSite& c = call_sites[position_slot(l.site.text, CALL_SITES)];
+    c = l.site;
+    c.program = program_generation;
+    c.index = routine_index_generation;
+}
+
+// The result variable is named like the function and outlives the call in
+// a block of the caller's level when it is a string.
+int make_result_variable(const uint8_t* name, const uint8_t* name_end, uint8_t result_type, const RoutineForm* f,
+                         Learning* l, int caller_depth) {
+    int result;
+    if (f && f->result_known) {
+        result = declare_named_local(f->result, false, LOOKUP_NO_NAME_CHECK, result_type).entry;
+    } else {
+        // A name too long for a variable still has more than 32 characters
+        // when cut to the buffer, so the look-up reports it.
+        uint8_t result_name[40];
+        size_t len = static_cast<size_t>(name_end - name);
+        if (len > sizeof result_name - 1) len = sizeof result_name - 1;
+        std::memcpy(result_name, name, len);
+        result_name[len] = 0;
+        result = locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type).entry;
+        if (l) {
+            uint8_t* end = read_variable_name(result_name, l->form.result);
+            l->form.result_known = end && *end == 0;
+        }
+    }
+    VariableEntry& r = VariableTable[result];
+    if ((r.type & VALUE_TYPES) == TYPE_STRING) {
+        heap_free(r.value.storage);
+        r.value.storage = alloc_temp(256, caller_depth);
+        r.type |= VAR_REFERENCE;
+        r.max_length = MAX_STRING_LENGTH;
+    }
+    return result;
+}
+
 }  // namespace
 
 
@@ -282,14 +528,29 @@ void start_program() {
 }
 
 void call_user_sub(uint8_t* statement, int routine) {
+    if (const CallSite* c = known_call(statement, routine)) {
+        const RoutineForm& f = *known_form(routine);
+        int caller_depth = calls.depth;
+        push_return_frame(running.next, "Too many SUB and FUN");
+        int level = calls.depth;
+        enter_routine(f.name, f.name_end);
+        calls.depth = caller_depth;
+        bind_known_arguments(*c, f, level);
+        set_running_line(SubFunLine[routine]);
+        go_to(f.body);
+        return;
+    }
     uint8_t result_type;
     Definition d = read_definition(false, statement, routine, &result_type);
     int caller_depth = calls.depth;
     push_return_frame(running.next, "Too many SUB and FUN");
     int level = calls.depth;
-    enter_routine(d);
+    enter_routine(d.name, d.name_end);
     calls.depth = caller_depth;  // the first pass reads the arguments at the caller's level
-    bind_arguments(arguments_of(statement), d.name_end, level);
+    Learning learning;
+    Learning* l = start_learning(learning, statement, routine, d, result_type);
+    bind_arguments(arguments_of(statement), d.name_end, level, l);
+    if (l) keep_learnt(*l);
     set_running_line(SubFunLine[routine]);
     go_to(statement_end(d.statement));
 }
@@ -297,38 +558,47 @@ void call_user_sub(uint8_t* statement, int routine) {
 uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
     if (calls.function_bodies >= PLATFORM_FUNCTION_NESTING) signal_error("Not enough memory");
     uint8_t* caller_line = running.line;
+    const CallSite* known = known_call(name, routine);
+    const RoutineForm* form = known ? known_form(routine) : nullptr;
+    Definition d;
     uint8_t result_type;
-    Definition d = read_definition(true, name, routine, &result_type);
+    uint8_t* body;
+    if (form) {
+        d = Definition{form->name, form->name_end, const_cast<uint8_t*>(form->statement)};
+        result_type = form->result_type;
+        body = form->body;
+    } else {
+        d = read_definition(true, name, routine, &result_type);
+        body = nullptr;
+    }
     int caller_depth = calls.depth;
     push_return_frame(nullptr, "Too many SUB and FUN");
     int level = calls.depth;
-    enter_routine(d);
+    enter_routine(d.name, d.name_end);
     calls.depth = caller_depth;
     uint8_t* args = arguments_of(name);
-    bind_arguments(args, d.name_end, level);
-
-    // The result variable is named like the function and outlives the call in
-    // a block of the caller's level when it is a string.
-    // A name too long for a variable still has more than 32 characters when
-    // cut to the buffer, so the look-up reports it.
-    uint8_t result_name[40];
-    size_t len = static_cast<size_t>(d.name_end - d.name);
-    if (len > sizeof result_name - 1) len = sizeof result_name - 1;
-    std::memcpy(result_name, d.name, len);
-    result_name[len] = 0;
-    const int result = locate_variable(result_name, LOOKUP_DECLARE | LOOKUP_LOCAL | LOOKUP_NO_NAME_CHECK, result_type).entry;
-    VariableEntry& r = VariableTable[result];
-    if ((r.type & VALUE_TYPES) == TYPE_STRING) {
-        heap_free(r.value.storage);
-        r.value.storage = alloc_temp(256, caller_depth);
-        r.type |= VAR_REFERENCE;
-        r.max_length = MAX_STRING_LENGTH;
+    uint8_t* after = known ? known->after : nullptr;
+    Learning learning;
+    Learning* l = nullptr;
+    if (known) {
+        bind_known_arguments(*known, *form, level);
+    } else {
+        l = start_learning(learning, name, routine, d, result_type);
+        bind_arguments(args, d.name_end, level, l);
+        body = l ? l->form.body : statement_end(d.statement);
     }
-    const VariableEntry result_entry = r;
+    const int result = make_result_variable(d.name, d.name_end, result_type, form, l, caller_depth);
+    const VariableEntry result_entry = VariableTable[result];
+    if (l) {
+        uint8_t* close = matching_bracket(args);
+        l->site.after = close ? close + 1 : nullptr;
+        l->usable &= close != nullptr;
+        keep_learnt(*l);
+    }
 
     set_running_line(SubFunLine[routine]);
     const RunningPosition caller = running;
-    run_body(statement_end(d.statement));
+    run_body(body);
     resume_statement(caller);
 
     // The body may have ERASEd its own result: the value is then the new
@@ -343,7 +613,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     leave_call_level();
     pop_return_frame();
     set_running_line(caller_line);
-    return find_closing_bracket(args) + 1;
+    return after ? after : find_closing_bracket(args) + 1;
 }
 
 // Definitions do not nest: the body ends at the first END SUB, END FUNCTION

@@ -5,6 +5,7 @@
 
 uint16_t bucket_head[INDEX_BUCKETS];
 uint16_t next_in_bucket[MAX_VARIABLES];
+int free_slot_bound = MAX_VARIABLES;
 
 namespace {
 

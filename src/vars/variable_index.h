@@ -30,3 +30,11 @@ void index_entry(int slot, unsigned bucket, int level);
 int local_slots_from(int level, int* slots);
 // Forgets every link: the table is empty again.
 void clear_variable_index();
+
+// No free entry lies at or above this slot (below the table's end), so the
+// search for the highest free slot starts under it: anything that makes an
+// entry free raises it, and only the taking of a slot lowers it.
+extern int free_slot_bound;
+inline void note_free_slot(int slot) {
+    if (slot >= free_slot_bound) free_slot_bound = slot + 1;
+}

@@ -42,6 +42,7 @@ void free_entry(int index) {
     VariableEntry& e = VariableTable[index];
     if (owns_storage(e)) heap_free(e.value.storage);
     e.type = 0;
+    note_free_slot(index);
     e.name[0] = 0;
     std::memset(e.bounds, 0, sizeof e.bounds);
     e.level = 0;
@@ -109,6 +110,7 @@ void give_back(int index, bool keep) {
         if (i == index || is_erased(r) || !(r.type & VAR_REFERENCE) || !held.contains(r.value.storage)) continue;
         detached[i] = r.type & ~VAR_REFERENCE;
         r.type = 0;
+        note_free_slot(i);
     }
 
     if (keep) {
@@ -126,6 +128,7 @@ void give_back(int index, bool keep) {
         const bool owns = owns_storage(r);
         const size_t size = element_count(r) * element_size(r);  // a string's size needs its type
         r.type = 0;
+        note_free_slot(i);
         if (owns) r.value.storage = heap_alloc(size);
         r.type = detached[i];
     }

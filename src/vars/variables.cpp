@@ -60,28 +60,39 @@ struct SearchResult {
 
 uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c; }
 
-uint8_t* read_name(uint8_t* p, Reference& ref) {
+enum class NameFault { none, not_a_name, too_long };
+
+// The name at p as the table keeps it (capitals, no suffix), its hash and
+// its suffix's type; p is left after the suffix.
+NameFault scan_name(uint8_t*& p, char* name, int& length, unsigned& hash, uint8_t& suffix) {
     p = skip_spaces(p);
-    if (!is_name_start(*p) && *p != HIDDEN_NAME_SEPARATOR) signal_error("Variable name");
+    if (!is_name_start(*p) && *p != HIDDEN_NAME_SEPARATOR) return NameFault::not_a_name;
     int n = 0;
-    unsigned hash = 0;
+    unsigned h = 0;
     for (;;) {
         for (; is_name_char(*p); ++p) {
-            if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
+            if (n == MAX_NAME_LENGTH) return NameFault::too_long;
             const uint8_t c = to_capital(*p);
-            ref.name[n++] = static_cast<char>(c);
-            hash = hash * 31 + c;
+            name[n++] = static_cast<char>(c);
+            h = h * 31 + c;
         }
         if (*p != HIDDEN_NAME_SEPARATOR) break;
-        if (n == MAX_NAME_LENGTH) signal_error("Variable name too long");
-        ref.name[n++] = static_cast<char>(*p++);
-        hash = hash * 31 + HIDDEN_NAME_SEPARATOR;
+        if (n == MAX_NAME_LENGTH) return NameFault::too_long;
+        name[n++] = static_cast<char>(*p++);
+        h = h * 31 + HIDDEN_NAME_SEPARATOR;
     }
-    ref.name[n] = 0;
-    ref.length = n;
-    ref.hash = hash;
-    ref.suffix = suffix_type(*p);
-    if (ref.suffix) ++p;
+    name[n] = 0;
+    length = n;
+    hash = h;
+    suffix = suffix_type(*p);
+    if (suffix) ++p;
+    return NameFault::none;
+}
+
+uint8_t* read_name(uint8_t* p, Reference& ref) {
+    const NameFault fault = scan_name(p, ref.name, ref.length, ref.hash, ref.suffix);
+    if (fault == NameFault::not_a_name) signal_error("Variable name");
+    if (fault == NameFault::too_long) signal_error("Variable name too long");
     return p;
 }
 
@@ -165,7 +176,8 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
 // The highest free entry below the table's end, or -1: the slot a new
 // variable takes before the table grows.
 int last_free_slot() {
-    for (int i = variable_count - 1; i >= 0; --i)
+    const int bound = free_slot_bound < variable_count ? free_slot_bound : variable_count;
+    for (int i = bound - 1; i >= 0; --i)
         if (VariableTable[i].type == 0) return i;
     return -1;
 }
@@ -241,12 +253,16 @@ uint8_t read_max_length(const Reference& ref) {
     return MAX_STRING_LENGTH;
 }
 
-int take_slot() {
+// The slot is still free when this returns: the caller names it once the
+// storage is in hand, and then lowers the free-slot bound.
+int take_slot(bool* grown) {
     const int free_slot = last_free_slot();
+    *grown = free_slot < 0;
     if (free_slot >= 0) return free_slot;
     check_variable_space((variable_count + 1) * VARIABLE_ENTRY_SIZE);
     if (variable_count >= MAX_VARIABLES) signal_error("Not enough memory");
     VariableTable[variable_count].type = 0;
+    note_free_slot(variable_count);
     return variable_count++;
 }
 
@@ -296,11 +312,15 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 
     // The slot stays free until the storage is in hand, so a failed
     // allocation leaves no half-made variable behind.
-    int index = take_slot();
+    bool grown;
+    int index = take_slot(&grown);
     uint8_t* storage = nullptr;
     if (owns_storage)
         storage = heap_alloc(storage_size(bounds, ref.count, element_size_for(type, max_length)));
 
+    // Every entry above the one taken is in use, and so is it now: a slot
+    // the table grew by had none free below it.
+    free_slot_bound = grown ? 0 : index;
     VariableEntry& e = VariableTable[index];
     std::memset(&e, 0, sizeof e);
     std::memcpy(e.name, ref.name, ref.length);
@@ -502,6 +522,35 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref) {
 }
 
 }  // namespace
+
+uint8_t* read_variable_name(uint8_t* text, VariableName& name) {
+    uint8_t* p = text;
+    if (scan_name(p, name.name, name.length, name.hash, name.suffix) != NameFault::none) return nullptr;
+    return p;
+}
+
+FoundVariable declare_named_local(const VariableName& name, bool whole_array, unsigned options, uint8_t explicit_type) {
+    static uint8_t nothing_follows[1];
+    Reference ref;
+    std::memcpy(ref.name, name.name, static_cast<size_t>(name.length) + 1);
+    ref.length = name.length;
+    ref.hash = name.hash;
+    ref.suffix = name.suffix;
+    ref.brackets = whole_array;
+    ref.whole_array = whole_array;
+    ref.count = 0;
+    ref.end = nothing_follows;
+    // The reading's own checks, as read_reference makes them.
+    if (ref.suffix && (explicit_type & VAR_TYPED) && (explicit_type & TYPE_BITS) != ref.suffix)
+        signal_error("Conflicting variable type");
+    if (!ref.suffix && option.default_type == 0 && !(explicit_type & TYPE_BITS))
+        signal_error("Variable type not specified");
+    last_found = -1;
+    const SearchResult search = search_table(ref);
+    if (search.match >= 0) signal_error("$ already declared", ref.name);
+    void* value = new_variable(ref, options | LOOKUP_DECLARE | LOOKUP_LOCAL, explicit_type, search);
+    return {value, last_found};
+}
 
 FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
     const uint8_t* key = site_key(text, options, explicit_type);

@@ -78,6 +78,23 @@ struct FoundVariable {
 // valid while no variable is made or released; evaluating anything may do
 // both.
 FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
+// A plain name as the look-up reads it (capitals, its hash, the suffix's
+// type), for a caller that makes variables of that name again and again: a
+// routine's parameters and result.
+struct VariableName {
+    char name[MAX_NAME_LENGTH + 1];
+    int length;
+    unsigned hash;
+    uint8_t suffix;
+};
+// Reads the name (and suffix) at `text`, spaces before it skipped; returns
+// where it ends, or null where the look-up would refuse it.
+uint8_t* read_variable_name(uint8_t* text, VariableName& name);
+// What locate_variable does with LOOKUP_DECLARE | LOOKUP_LOCAL (and
+// `options`) for a text holding the name alone, or with `whole_array` the
+// name and "()", followed by nothing: every check, message and effect of
+// that look-up, without the reading.
+FoundVariable declare_named_local(const VariableName& name, bool whole_array, unsigned options, uint8_t explicit_type);
 // Releases level L and deeper; 0 releases everything and resets the state
 // (CLEAR).  Inside a FUNCTION body, 0 only unlinks: see erase_variable.
 void release_variables(int level);
