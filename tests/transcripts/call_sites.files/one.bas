@@ -1,0 +1,13 @@
+FOR I = 1 TO 2
+  PRINT F(I);
+  S I
+NEXT I
+PRINT
+END
+FUNCTION F(N)
+  F = N * 2
+END FUNCTION
+SUB S(K)
+  K = K + 0
+  PRINT "s"; K;
+END SUB

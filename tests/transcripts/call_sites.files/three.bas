@@ -1,0 +1,9 @@
+FOR I = 1 TO 2
+  PRINT F(I);
+  S I
+NEXT I
+PRINT
+END
+SUB S(K$)
+  PRINT "u"; K$;
+END SUB

@@ -1,0 +1,13 @@
+FOR I = 1 TO 2
+  PRINT F(I);
+  S I
+NEXT I
+PRINT
+END
+FUNCTION F(N, M$)
+  F = N * 100 + LEN(M$)
+END FUNCTION
+SUB S(K AS INTEGER)
+  PRINT "t"; K * 3;
+  K = 9
+END SUB
