@@ -10,11 +10,13 @@
 //   find_block_end(p, ...)     the statement that ends (or branches) the block
 //                              the scan starts in, counting nested blocks
 //
-// Blocks are never recorded: IF, SELECT CASE, the loops and SUB/FUNCTION find
-// their partners with find_block_end each time, so a cache of block partners
-// belongs there.
+// The block handlers find their partners through remembered_block_end, which
+// keeps what each scan of the stored program found while the program is the
+// same.
 #pragma once
 #include <cstdint>
+
+#include "core/program.h"
 
 // The position of the terminating 0x00 of the statement holding p.
 uint8_t* statement_end(uint8_t* p);
@@ -69,4 +71,30 @@ BlockEnd find_block_end(uint8_t* from, uint8_t* line, Role role, const char* mes
             case BlockRole::ends: return {p, line};
         }
     }
+}
+
+// The kinds of scan remembered_block_end keeps apart: the same position may
+// begin scans for two kinds of block.
+enum class BlockKind : uint8_t { for_next, if_block, false_block, do_loop, while_wend, end_select, case_branch };
+// What a scan of the stored program from `from` (in `line`) found, kept by
+// position and kind; entry `at` null when nothing is kept there.
+struct BlockEndRecord {
+    const uint8_t* at;
+    const uint8_t* line_in;
+    unsigned program;
+    BlockKind kind;
+    BlockEnd end;
+};
+BlockEndRecord& block_end_record(const uint8_t* from, BlockKind kind);
+// find_block_end, remembered for a scan in the stored program: while the
+// program is the same the scan from the same position, for the same kind of
+// block, ends at the same statement.  A scan that fails (the program ends
+// first) is made again each time, so its error comes again.
+template <typename Role>
+BlockEnd remembered_block_end(BlockKind kind, uint8_t* from, uint8_t* line, Role role, const char* message) {
+    BlockEndRecord& r = block_end_record(from, kind);
+    if (r.at == from && r.line_in == line && r.kind == kind && r.program == program_generation) return r.end;
+    const BlockEnd end = find_block_end(from, line, role, message);
+    if (in_program_memory(from)) block_end_record(from, kind) = {from, line, program_generation, kind, end};
+    return end;
 }

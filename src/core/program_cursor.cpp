@@ -1,7 +1,6 @@
 // The program cursor: the walk from statement to statement that the statement
-// loop and the block scans share.  Blocks are never recorded: IF, the loops,
-// SELECT CASE and the SUB/FUNCTION index find their partners by walking the
-// stored program.
+// loop and the block scans share, and what the scans of the stored program
+// found, while it is the same.
 #include "core/cursor.h"
 
 #include "core/errors.h"
@@ -52,4 +51,14 @@ uint8_t* rest_of_line_skipped(uint8_t* p) {
     p = statement_end(p);
     while (p[1] != MARK_LINE_START && p[1] != 0) p = statement_end(p + 1);
     return p[1] == MARK_LINE_START ? p + 1 : p;
+}
+
+namespace {
+constexpr unsigned BLOCK_END_RECORDS = 256;  // a power of two
+BlockEndRecord block_end_records[BLOCK_END_RECORDS];
+}  // namespace
+
+BlockEndRecord& block_end_record(const uint8_t* from, BlockKind kind) {
+    const unsigned slot = position_slot(from, BLOCK_END_RECORDS) ^ static_cast<unsigned>(kind);
+    return block_end_records[slot & (BLOCK_END_RECORDS - 1)];
 }

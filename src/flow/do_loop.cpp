@@ -18,8 +18,8 @@ BlockRole while_role(const uint8_t* p) {
 }
 
 uint8_t* find_close(uint8_t* from, bool is_while) {
-    if (is_while) return find_block_end(from, running.line, while_role, "No matching LOOP").statement;
-    return find_block_end(from, running.line, do_role, "No matching LOOP").statement;
+    if (is_while) return remembered_block_end(BlockKind::while_wend, from, running.line, while_role, "No matching LOOP").statement;
+    return remembered_block_end(BlockKind::do_loop, from, running.line, do_role, "No matching LOOP").statement;
 }
 
 bool test_holds(uint8_t* text) { return get_float(text) != 0; }

@@ -32,7 +32,9 @@ uint8_t* find_matching_next(uint8_t* from, const uint8_t* name, size_t len) {
         if (*p != codes.cmd_next) return BlockRole::other;
         return names_variable(p + 1, name, len) ? BlockRole::ends : BlockRole::closes;
     };
-    return find_block_end(from, running.line, role, "No matching NEXT").statement;
+    // The name is the FOR's own, which ends at `from`: the scan is the same
+    // each time the FOR runs.
+    return remembered_block_end(BlockKind::for_next, from, running.line, role, "No matching NEXT").statement;
 }
 
 // The loop is over when the variable has passed the limit in the step's direction.

@@ -1,5 +1,6 @@
-// IF in its one-line and block forms, ELSEIF, ELSE and ENDIF.  Blocks are not
-// recorded: a branch that must be skipped is found by scanning forward.
+// IF in its one-line and block forms, ELSEIF, ELSE and ENDIF.  A branch that
+// must be skipped is found by scanning forward, once for each position of the
+// stored program while it is the same (remembered_block_end).
 #include <cstring>
 
 #include "core/engine.h"
@@ -66,7 +67,7 @@ BlockRole false_block_role(uint8_t* p) {
 // ELSEIF command code to be tested next, or null when execution continues
 // after an ELSE or ENDIF (running.next and running.line already set).
 uint8_t* skip_false_block(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, running.line, false_block_role, "No matching ENDIF");
+    const BlockEnd end = remembered_block_end(BlockKind::false_block, from, running.line, false_block_role, "No matching ENDIF");
     set_running_line(end.line);
     if (is_else_if(*end.statement)) return end.statement;
     go_to(statement_end(end.statement));
@@ -95,6 +96,7 @@ struct IfSite {
     uint8_t* condition;
     uint8_t* then_;    // the THEN token
     uint8_t* target;   // after THEN; null for a block IF
+    uint8_t* rest;     // a one-line IF's way past the rest of its line
 };
 constexpr unsigned IF_SITES = 128;  // a power of two
 IfSite if_sites[IF_SITES];
@@ -117,11 +119,13 @@ void remember_if(uint8_t* arguments, const ArgumentList& parts, int count) {
     uint8_t* then_ = skip_spaces(parts.source[0] + std::strlen(reinterpret_cast<const char*>(parts.entry[0])));
     if (*then_ != codes.then_) return;
     uint8_t* target = nullptr;
+    uint8_t* rest = nullptr;
     if (count == 3) {
         if (is_digit(*skip_spaces(parts.entry[2]))) return;
         target = find_keyword(arguments, codes.then_) + 1;
+        rest = rest_of_line_skipped(arguments);
     }
-    if_site_of(arguments) = {arguments, program_generation, parts.source[0], then_, target};
+    if_site_of(arguments) = {arguments, program_generation, parts.source[0], then_, target, rest};
 }
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
@@ -133,7 +137,7 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
                 return;
             }
             if (site.target) {
-                go_to(rest_of_line_skipped(arguments));
+                go_to(site.rest);
                 return;
             }
             arguments = next_branch();
@@ -198,7 +202,7 @@ void cmd_if() { if_statement(running.arguments, false); }
 // was taken, so the rest of the block is skipped up to its ENDIF.
 void cmd_else() {
     if (running.command == codes.cmd_else) expect_statement_end(running.arguments);
-    const BlockEnd end = find_block_end(running.next, running.line, block_role, "No matching ENDIF");
+    const BlockEnd end = remembered_block_end(BlockKind::if_block, running.next, running.line, block_role, "No matching ENDIF");
     go_to_line(end.line, statement_end(end.statement));
 }
 

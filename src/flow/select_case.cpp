@@ -1,5 +1,6 @@
 // SELECT CASE.  Like IF blocks it keeps no state: the selector is evaluated,
-// and the program is scanned forward for the first CASE whose items match.
+// and the program is scanned forward for the first CASE whose items match
+// (each scan of the stored program made once while it is the same).
 #include <cstring>
 
 #include "core/engine.h"
@@ -98,7 +99,7 @@ BlockRole case_role(const uint8_t* p) {
 }
 
 void skip_to_end_select(uint8_t* from) {
-    const BlockEnd end = find_block_end(from, running.line, select_role, "No matching END SELECT");
+    const BlockEnd end = remembered_block_end(BlockKind::end_select, from, running.line, select_role, "No matching END SELECT");
     go_to_line(end.line, statement_end(end.statement));
 }
 
@@ -116,7 +117,7 @@ void cmd_select_case() {
     // A CASE's tests name its own line in their errors.
     BlockEnd end{running.next, running.line};
     for (;;) {
-        end = find_block_end(end.statement, end.line, case_role, "No matching END SELECT");
+        end = remembered_block_end(BlockKind::case_branch, end.statement, end.line, case_role, "No matching END SELECT");
         uint8_t* p = end.statement;
         if (*p == codes.cmd_case) {
             NamingLine case_line(end.line);

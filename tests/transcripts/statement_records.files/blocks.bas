@@ -1,0 +1,9 @@
+FOR I = 1 TO 3
+  IF I = 2 THEN
+    PRINT "two"
+  ENDIF
+  SELECT CASE I
+  CASE 1
+    PRINT "one"
+  END SELECT
+NEXT I

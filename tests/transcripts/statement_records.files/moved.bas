@@ -1,0 +1,9 @@
+TRON
+X = 0
+FOR I = 1 TO 2
+  GOSUB Show
+NEXT I
+TROFF
+END
+Show: PRINT "moved"; I
+RETURN

@@ -1,0 +1,5 @@
+FOR I = 1 TO 2
+  PRINT I
+  IF I = 2 THEN
+    PRINT "x"
+NEXT I
