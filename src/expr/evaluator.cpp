@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/tokens.h"
+#include "expr/arithmetic.h"
 #include "expr/expr.h"
 #include "expr/expression_cache.h"
 #include "memory/memory.h"
@@ -50,6 +51,7 @@ void record(StepKind kind, uint8_t* text, int depth_change) {
     Step& step = r->steps[r->count++];
     step.kind = kind;
     step.op = 0;
+    step.quick = QuickOperator::none;
     step.text = text;
     step.number.i = 0;
 }
@@ -70,7 +72,10 @@ void record_literal(const Value* v) {
 void record_binary(uint8_t op) {
     if (!recorder) return;
     record(StepKind::binary, nullptr, -1);
-    if (!recorder->too_big) recorder->steps[recorder->count - 1].op = op;
+    if (recorder->too_big) return;
+    Step& step = recorder->steps[recorder->count - 1];
+    step.op = op;
+    step.quick = quick_operator_of(op);
 }
 
 // Sets the recorder aside for the evaluation in its scope, even when that
@@ -122,8 +127,9 @@ uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
         // The handler reads its arguments where they are stored, but the
         // block their copy once filled is still taken: MEMORY inside a
         // function's argument and the depth at which recursion runs out of
-        // memory stay what they always were.
-        alloc_temp_string();
+        // memory stay what they always were.  Nothing reads it, so it is
+        // not cleared.
+        alloc_temp_string_unfilled();
         regs.func_args = p + 1;
         regs.func_args_end = close;
         p = close + 1;
@@ -324,7 +330,7 @@ void promote(Value* v, bool to_float, bool to_integer) {
 
 // Promotes the operands as the operator's row asks and runs its handler;
 // the result replaces `left`.
-void combine(Value* left, uint8_t op, Value* right) {
+void combine_through_handler(Value* left, uint8_t op, Value* right) {
     const KeywordEntry* row = token_row(op);
     if ((left->type == TYPE_STRING) != (right->type == TYPE_STRING))
         signal_error("Incompatible types in expression");
@@ -349,6 +355,82 @@ void combine(Value* left, uint8_t op, Value* right) {
     left->s = regs.result_string;
 }
 
+inline void set_integer(Value* v, int64_t n) {
+    v->i = n;
+    v->type = TYPE_INTEGER;
+}
+inline void set_float(Value* v, double x) {
+    v->f = x;
+    v->type = TYPE_FLOAT;
+}
+inline bool is_comparison(QuickOperator op) {
+    return op >= QuickOperator::equal && op <= QuickOperator::greater_equal;
+}
+
+// Two integers, as every quick operator sees them once promoted: / divides
+// their floats, the rest keep them integers.
+void combine_integers(Value* left, QuickOperator op, int64_t l, int64_t r) {
+    switch (op) {
+        case QuickOperator::add: return set_integer(left, integer_sum(l, r));
+        case QuickOperator::subtract: return set_integer(left, integer_difference(l, r));
+        case QuickOperator::multiply: return set_integer(left, integer_product(l, r));
+        case QuickOperator::divide:
+            return set_float(left, float_quotient(static_cast<double>(l), static_cast<double>(r)));
+        case QuickOperator::int_divide: return set_integer(left, integer_quotient(l, r));
+        case QuickOperator::mod: return set_integer(left, integer_remainder(l, r));
+        case QuickOperator::and_: return set_integer(left, l & r);
+        case QuickOperator::or_: return set_integer(left, l | r);
+        case QuickOperator::xor_: return set_integer(left, l ^ r);
+        default: return set_integer(left, comparison_holds(op, compare_integers(l, r)) ? 1 : 0);
+    }
+}
+
+// Two floats, for the operators that take floats (\, Mod, And, Or and Xor
+// take integers and are not given here).
+void combine_floats(Value* left, QuickOperator op, double l, double r) {
+    switch (op) {
+        case QuickOperator::add: return set_float(left, l + r);
+        case QuickOperator::subtract: return set_float(left, l - r);
+        case QuickOperator::multiply: return set_float(left, l * r);
+        case QuickOperator::divide: return set_float(left, float_quotient(l, r));
+        default: return set_integer(left, comparison_holds(op, compare_floats(l, r)) ? 1 : 0);
+    }
+}
+
+inline bool takes_integers(QuickOperator op) {
+    return op == QuickOperator::int_divide || op == QuickOperator::mod || op == QuickOperator::and_ ||
+           op == QuickOperator::or_ || op == QuickOperator::xor_;
+}
+
+// Applies `op` (quick_operator_of the token `token`) to the operands: the
+// operators of arithmetic.h straight on the values, with the promotions and
+// the results of the handlers, and every other case through the handler.
+void combine(Value* left, uint8_t token, QuickOperator op, Value* right) {
+    const uint8_t lt = left->type, rt = right->type;
+    if (op != QuickOperator::none) {
+        if (lt == TYPE_INTEGER && rt == TYPE_INTEGER) return combine_integers(left, op, left->i, right->i);
+        if (lt != TYPE_STRING && rt != TYPE_STRING) {
+            if (takes_integers(op)) {
+                // Left before right, as promotion converts them.
+                int64_t l = lt == TYPE_FLOAT ? float_to_integer(left->f) : left->i;
+                int64_t r = rt == TYPE_FLOAT ? float_to_integer(right->f) : right->i;
+                return combine_integers(left, op, l, r);
+            }
+            double l = lt == TYPE_FLOAT ? left->f : static_cast<double>(left->i);
+            double r = rt == TYPE_FLOAT ? right->f : static_cast<double>(right->i);
+            return combine_floats(left, op, l, r);
+        }
+        if (lt == TYPE_STRING && rt == TYPE_STRING) {
+            if (op == QuickOperator::add) {
+                left->s = joined_strings(left->s, right->s);
+                return;
+            }
+            if (is_comparison(op)) return set_integer(left, comparison_holds(op, compare_strings(left->s, right->s)) ? 1 : 0);
+        }
+    }
+    combine_through_handler(left, token, right);
+}
+
 // Precedence climbing: operators that bind tighter than `*op` (a smaller
 // number) are applied to the right operand first; equal ones group left.
 uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op, const uint8_t* end) {
@@ -357,7 +439,7 @@ uint8_t* apply_operator(uint8_t* p, Value* left, uint8_t* op, const uint8_t* end
     p = get_operand(p, &right, &next, end);
     while (next && token_row(next)->precedence < token_row(*op)->precedence)
         p = apply_operator(p, &right, &next, end);
-    combine(left, *op, &right);
+    combine(left, *op, quick_operator_of(*op), &right);
     record_binary(*op);
     *op = next;
     return p;
@@ -435,7 +517,7 @@ uint8_t* replay(const CompiledExpression& program, Value* result) {
             case StepKind::negate: apply_negation(&stack[top]); break;
             case StepKind::plus: require_number(&stack[top]); break;
             case StepKind::binary:
-                combine(&stack[top - 1], step->op, &stack[top]);
+                combine(&stack[top - 1], step->op, step->quick, &stack[top]);
                 --top;
                 break;
         }

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "expr/arithmetic.h"  // QuickOperator
+
 enum class StepKind : uint8_t {
     integer,   // a literal: `number.i`
     float_,    // a literal: `number.f`
@@ -27,6 +29,7 @@ enum class StepKind : uint8_t {
 struct Step {
     StepKind kind;
     uint8_t op;
+    QuickOperator quick;  // quick_operator_of(op), for a binary step
     uint8_t* text;
     union {
         int64_t i;

@@ -1,19 +1,17 @@
 // The infix operators.  The evaluator has already checked and promoted the
 // operands, so each handler only looks at regs.result_type to tell which pair
 // of operand slots is meaningful, and leaves its result and type in regs.
-//
-// Integer arithmetic wraps modulo 2^64: it is done on unsigned values, where
-// wrapping is defined, and converted back.
+// What they compute is in arithmetic.h, which the evaluator's short way for
+// numbers and strings uses too.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 
 #include "core/errors.h"
+#include "core/keywords.h"
+#include "expr/arithmetic.h"
 #include "expr/expr.h"
 #include "memory/memory.h"
-
-static inline int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
-static inline uint64_t bits(int64_t v) { return static_cast<uint64_t>(v); }
 
 static bool operands_are_integers() { return regs.result_type == TYPE_INTEGER; }
 
@@ -41,46 +39,32 @@ void op_power() {
 }
 
 void op_multiply() {
-    if (operands_are_integers()) return_integer(wrap(bits(regs.left_integer) * bits(regs.right_integer)));
+    if (operands_are_integers()) return_integer(integer_product(regs.left_integer, regs.right_integer));
     else return_float(regs.left_float * regs.right_float);
 }
 
-void op_divide() {
-    if (regs.right_float == 0.0) signal_error("Divide by zero");  // true for -0.0 as well
-    return_float(regs.left_float / regs.right_float);
-}
+void op_divide() { return_float(float_quotient(regs.left_float, regs.right_float)); }
 
-void op_int_divide() {
-    int64_t l = regs.left_integer, r = regs.right_integer;
-    if (r == 0) signal_error("Divide by zero");
-    // The one quotient that does not fit wraps back onto itself.
-    return_integer(r == -1 ? wrap(0 - bits(l)) : l / r);
-}
+void op_int_divide() { return_integer(integer_quotient(regs.left_integer, regs.right_integer)); }
 
-void op_mod() {
-    int64_t l = regs.left_integer, r = regs.right_integer;
-    if (r == 0) signal_error("Divide by zero");
-    return_integer(r == -1 ? 0 : l % r);
+void op_mod() { return_integer(integer_remainder(regs.left_integer, regs.right_integer)); }
+
+CountedString* joined_strings(const CountedString* left, const CountedString* right) {
+    if (left[0] + right[0] > MAX_STRING_LENGTH) signal_error("String too long");
+    CountedString* joined = alloc_temp_string();
+    copy_counted_string(joined, left);
+    append_counted_string(joined, right);
+    return joined;
 }
 
 void op_add() {
-    if (regs.result_type == TYPE_STRING) {
-        CountedString* left = regs.left_string;
-        CountedString* right = regs.right_string;
-        if (left[0] + right[0] > MAX_STRING_LENGTH) signal_error("String too long");
-        CountedString* joined = alloc_temp_string();
-        copy_counted_string(joined, left);
-        append_counted_string(joined, right);
-        return_string(joined);
-    } else if (operands_are_integers()) {
-        return_integer(wrap(bits(regs.left_integer) + bits(regs.right_integer)));
-    } else {
-        return_float(regs.left_float + regs.right_float);
-    }
+    if (regs.result_type == TYPE_STRING) return_string(joined_strings(regs.left_string, regs.right_string));
+    else if (operands_are_integers()) return_integer(integer_sum(regs.left_integer, regs.right_integer));
+    else return_float(regs.left_float + regs.right_float);
 }
 
 void op_subtract() {
-    if (operands_are_integers()) return_integer(wrap(bits(regs.left_integer) - bits(regs.right_integer)));
+    if (operands_are_integers()) return_integer(integer_difference(regs.left_integer, regs.right_integer));
     else return_float(regs.left_float - regs.right_float);
 }
 
@@ -104,21 +88,10 @@ int compare_strings(const CountedString* a, const CountedString* b) {
     return a[0] > b[0] ? 1 : -1;
 }
 
-static int compare_floats(double l, double r) {
-    // Equal values are equal even when they are infinities, whose difference
-    // is not a number.  Any other pair is ordered by the sign of the
-    // difference, and a comparison involving a NaN counts as greater.
-    if (l == r) return 0;
-    double d = l - r;
-    if (d < 0) return -1;
-    return 1;
-}
-
 int compare_operands() {
     int result;
     if (regs.result_type == TYPE_STRING) result = compare_strings(regs.left_string, regs.right_string);
-    else if (regs.result_type == TYPE_INTEGER)
-        result = (regs.left_integer > regs.right_integer) - (regs.left_integer < regs.right_integer);
+    else if (regs.result_type == TYPE_INTEGER) result = compare_integers(regs.left_integer, regs.right_integer);
     else result = compare_floats(regs.left_float, regs.right_float);
     regs.result_type = TYPE_INTEGER;
     return result;
@@ -138,3 +111,25 @@ void op_greater_equal() { set_truth(compare_operands() >= 0); }
 void op_less_equal() { set_truth(compare_operands() <= 0); }
 void op_less() { set_truth(compare_operands() < 0); }
 void op_greater() { set_truth(compare_operands() > 0); }
+
+QuickOperator quick_operator_of(uint8_t op) {
+    const KeywordEntry* row = token_row(op);
+    if (!row || !(row->type & KIND_OPERATOR)) return QuickOperator::none;
+    struct Pair {
+        Handler handler;
+        QuickOperator quick;
+    };
+    static const Pair pairs[] = {
+        {op_add, QuickOperator::add},           {op_subtract, QuickOperator::subtract},
+        {op_multiply, QuickOperator::multiply}, {op_divide, QuickOperator::divide},
+        {op_int_divide, QuickOperator::int_divide}, {op_mod, QuickOperator::mod},
+        {op_equal, QuickOperator::equal},       {op_not_equal, QuickOperator::not_equal},
+        {op_less, QuickOperator::less},         {op_greater, QuickOperator::greater},
+        {op_less_equal, QuickOperator::less_equal}, {op_greater_equal, QuickOperator::greater_equal},
+        {op_and, QuickOperator::and_},          {op_or, QuickOperator::or_},
+        {op_xor, QuickOperator::xor_},
+    };
+    for (const Pair& p : pairs)
+        if (p.handler == row->handler) return p.quick;
+    return QuickOperator::none;
+}

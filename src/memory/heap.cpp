@@ -47,11 +47,15 @@ static void set_page_state(int page, PageState state) {
 
 static bool page_in_use(int page) { return page_state(page) & PAGE_USED; }
 
+// Every page above this one is in use, so the search for the highest free run
+// can start here instead of at the top: temporary blocks come and go at the
+// top of the free space, where this points, statement after statement.
+static int highest_free_page = HEAP_PAGES - 1;
+
 void heap_init() {
     std::memset(PageMap, 0, sizeof PageMap);
-    std::memset(TempTable, 0, sizeof TempTable);
-    temp_in_use = false;
-    temp_slots_used = 0;
+    highest_free_page = HEAP_PAGES - 1;
+    reset_temp_table();
     poison(Heap, sizeof Heap);
 }
 
@@ -71,23 +75,45 @@ static void mark_block(int lowest, size_t pages) {
     signal_error("Not enough memory");
 }
 
-uint8_t* heap_alloc(size_t size) {
+uint8_t* heap_alloc_unfilled(size_t size) {
     size_t pages = size / HEAP_PAGE_SIZE + (size % HEAP_PAGE_SIZE != 0);
-    if (pages == 0) pages = 1;
+    if (pages <= 1) {
+        // Most blocks are one page, and the page the scan would find first
+        // is usually the one that every page above is in use from.
+        const int top = highest_free_page;
+        if (top >= LOWEST_USABLE_PAGE && !page_in_use(top)) {
+            set_page_state(top, PAGE_LAST);
+            highest_free_page = top - 1;
+            uint8_t* block = Heap + static_cast<size_t>(top) * HEAP_PAGE_SIZE;
+            unpoison(block, size);
+            return block;
+        }
+        pages = 1;
+    }
     size_t run = 0;
-    for (int page = HEAP_PAGES - 1; page >= LOWEST_USABLE_PAGE; --page) {
+    int first_free = -1;
+    for (int page = highest_free_page; page >= LOWEST_USABLE_PAGE; --page) {
         if (page_in_use(page)) {
             run = 0;
             continue;
         }
+        if (first_free < 0) first_free = page;
         if (++run < pages) continue;
         mark_block(page, pages);
+        // The run that was found is the first free one when it starts at
+        // first_free, and then nothing from its bottom page up is free.
+        highest_free_page = first_free == page + static_cast<int>(pages) - 1 ? page - 1 : first_free;
         uint8_t* block = Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
         unpoison(block, size);  // the rest of the last page stays poisoned
-        std::memset(block, 0, size);
         return block;
     }
     out_of_memory();
+}
+
+uint8_t* heap_alloc(size_t size) {
+    uint8_t* block = heap_alloc_unfilled(size);
+    std::memset(block, 0, size);
+    return block;
 }
 
 // A block's pages run upward from its address to the page marked PAGE_LAST.
@@ -100,6 +126,7 @@ void heap_free(void* p) {
         PageState state = page_state(page);
         if (state == PAGE_FREE) return;
         set_page_state(page, PAGE_FREE);
+        if (page > highest_free_page) highest_free_page = page;
         poison(Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE, HEAP_PAGE_SIZE);
         if (state == PAGE_LAST) return;
     }

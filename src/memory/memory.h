@@ -30,6 +30,9 @@ void heap_init();
 // failing statement (release_temp): the strings of the expression around a
 // FUNCTION, and its result, stay valid for a FUNCTION that traps the error.
 uint8_t* heap_alloc(size_t size);
+// The same block with whatever its pages held before, for a block that
+// nothing reads.
+uint8_t* heap_alloc_unfilled(size_t size);
 void heap_free(void* p);
 // Bytes of whole pages in the block at p (0 when p is not a block's start).
 size_t heap_block_size(const void* p);
@@ -40,8 +43,13 @@ size_t heap_used_bytes();
 // nesting): released at the end of a statement of that level or an outer one.
 uint8_t* alloc_temp(size_t size, int level);
 uint8_t* alloc_temp_string();      // 256 zero bytes, for the running level
+// The same block, its bytes left as they were: for a block that is taken
+// only because one always was there (MEMORY and the depth at which memory
+// runs out count it), and that nothing reads.
+uint8_t* alloc_temp_string_unfilled();
 void release_temp_from(int level);  // blocks of `level` and deeper, of this nesting and deeper
 void release_temp();                // release_temp_from(calls.depth)
+void reset_temp_table();            // no blocks held: part of heap_init
 
 // Fails with "Not enough memory" when the variable table would exceed its area.
 void check_variable_space(size_t bytes);

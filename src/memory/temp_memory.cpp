@@ -2,6 +2,8 @@
 // Each is tagged with the call level that took it, so a FUNCTION running in
 // the middle of an expression can release its own statements' blocks without
 // touching the strings of the expression that called it.
+#include <cstring>
+
 #include "core/engine.h"
 #include "core/errors.h"
 #include "memory/memory.h"
@@ -13,27 +15,45 @@ int temp_slots_used;
 
 // Slots at and above temp_slots_used are all empty, so scans stop there:
 // most statements take a block or two, and release runs after each of them.
-static TempSlot* free_slot() {
-    for (int i = 0; i < MAX_TEMP_BLOCKS; ++i)
-        if (!TempTable[i].block) {
-            if (i >= temp_slots_used) temp_slots_used = i + 1;
-            return &TempTable[i];
-        }
-    return nullptr;
+// No slot below lowest_free_slot is empty, so the search for the lowest
+// empty one starts there.
+static int lowest_free_slot;
+
+void reset_temp_table() {
+    std::memset(TempTable, 0, sizeof TempTable);
+    temp_in_use = false;
+    temp_slots_used = 0;
+    lowest_free_slot = 0;
 }
 
-uint8_t* alloc_temp(size_t size, int level) {
-    TempSlot* slot = free_slot();
-    if (!slot) signal_error("Not enough memory");
-    slot->depth = level;
-    slot->nesting = calls.function_bodies;
-    slot->block = heap_alloc(size);
-    temp_in_use = true;
-    return slot->block;
+static int free_slot() {
+    int i = lowest_free_slot;
+    while (i < MAX_TEMP_BLOCKS && TempTable[i].block) ++i;
+    lowest_free_slot = i;
+    return i;
 }
+
+// The slot holds the block only once the heap has given it: when the heap
+// has none, the slot stays empty.
+static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
+    int i = free_slot();
+    if (i == MAX_TEMP_BLOCKS) signal_error("Not enough memory");
+    TempSlot& slot = TempTable[i];
+    if (i >= temp_slots_used) temp_slots_used = i + 1;
+    slot.depth = level;
+    slot.nesting = calls.function_bodies;
+    slot.block = zero_filled ? heap_alloc(size) : heap_alloc_unfilled(size);
+    lowest_free_slot = i + 1;
+    temp_in_use = true;
+    return slot.block;
+}
+
+uint8_t* alloc_temp(size_t size, int level) { return take_temp(size, level, true); }
 
 // Zero-filled, so it is at once an empty counted string and an empty C string.
-uint8_t* alloc_temp_string() { return alloc_temp(256, calls.depth); }
+uint8_t* alloc_temp_string() { return take_temp(256, calls.depth, true); }
+
+uint8_t* alloc_temp_string_unfilled() { return take_temp(256, calls.depth, false); }
 
 // Blocks of outer levels survive a release; the flag stays set while any do,
 // so the caller's next statement end still gives them back.
@@ -48,6 +68,7 @@ void release_temp_from(int depth) {
         if (slot.depth >= depth && slot.nesting >= nesting) {
             heap_free(slot.block);
             slot.block = nullptr;
+            if (i < lowest_free_slot) lowest_free_slot = i;
         } else {
             outer_blocks_left = true;
         }
