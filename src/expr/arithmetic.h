@@ -50,9 +50,9 @@ inline int compare_floats(double l, double r) {
 // operator, and every other pair of operands, goes to its handler.
 enum class QuickOperator : uint8_t {
     none,
-    add, subtract, multiply, divide, int_divide, mod,
-    equal, not_equal, less, greater, less_equal, greater_equal,
-    and_, or_, xor_,
+    add, subtract, multiply, divide,                              // numbers
+    equal, not_equal, less, greater, less_equal, greater_equal,  // numbers and strings
+    int_divide, mod, and_, or_, xor_,                             // integers only
 };
 // The quick form of the operator token `op` (none when it has none).
 QuickOperator quick_operator_of(uint8_t op);

@@ -369,7 +369,7 @@ inline bool is_comparison(QuickOperator op) {
 
 // Two integers, as every quick operator sees them once promoted: / divides
 // their floats, the rest keep them integers.
-void combine_integers(Value* left, QuickOperator op, int64_t l, int64_t r) {
+inline void combine_integers(Value* left, QuickOperator op, int64_t l, int64_t r) {
     switch (op) {
         case QuickOperator::add: return set_integer(left, integer_sum(l, r));
         case QuickOperator::subtract: return set_integer(left, integer_difference(l, r));
@@ -387,7 +387,7 @@ void combine_integers(Value* left, QuickOperator op, int64_t l, int64_t r) {
 
 // Two floats, for the operators that take floats (\, Mod, And, Or and Xor
 // take integers and are not given here).
-void combine_floats(Value* left, QuickOperator op, double l, double r) {
+inline void combine_floats(Value* left, QuickOperator op, double l, double r) {
     switch (op) {
         case QuickOperator::add: return set_float(left, l + r);
         case QuickOperator::subtract: return set_float(left, l - r);
@@ -397,10 +397,7 @@ void combine_floats(Value* left, QuickOperator op, double l, double r) {
     }
 }
 
-inline bool takes_integers(QuickOperator op) {
-    return op == QuickOperator::int_divide || op == QuickOperator::mod || op == QuickOperator::and_ ||
-           op == QuickOperator::or_ || op == QuickOperator::xor_;
-}
+inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_divide; }
 
 // Applies `op` (quick_operator_of the token `token`) to the operands: the
 // operators of arithmetic.h straight on the values, with the promotions and
@@ -474,14 +471,7 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
 }
 
 // Does what the steps recorded did, in their order.
-uint8_t* replay(const CompiledExpression& program, Value* result) {
-    // A lone variable (a subscript, an argument) needs no stack: its one
-    // step reads straight into the result, which starts out empty as the
-    // stack's values do.
-    if (program.count == 1 && program.steps[0].kind == StepKind::variable) {
-        expr_hooks.read_variable(program.steps[0].text, result);
-        return program.end;
-    }
+uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
     compiled_expression_started();
     Value stack[MAX_EXPRESSION_STACK];
     int top = -1;
@@ -527,8 +517,33 @@ uint8_t* replay(const CompiledExpression& program, Value* result) {
     return program.end;
 }
 
-uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, double* f, int64_t* i, CountedString** s,
-                             uint8_t* type, bool stop_early) {
+// `result` starts out empty, as the stack's values do.
+inline uint8_t* replay(const CompiledExpression& program, Value* result) {
+    // A lone variable (a subscript, an argument) needs no stack: its one
+    // step reads straight into the result.
+    if (program.count == 1 && program.steps[0].kind == StepKind::variable) {
+        expr_hooks.read_variable(program.steps[0].text, result);
+        return program.end;
+    }
+    return replay_steps(program, result);
+}
+
+// What every entry point does with the value: the type asked for in
+// `wanted` (0: any), and the expression's end, unless it may stop early.
+inline void deliver(Value& got, uint8_t wanted, Value& v) {
+    if ((wanted & NUMERIC_TYPES) && got.type == TYPE_STRING) signal_error("Expected a number");
+    if ((wanted & TYPE_STRING) && (got.type & NUMERIC_TYPES)) signal_error("Expected a string");
+    if ((wanted & TYPE_FLOAT) && got.type == TYPE_INTEGER) got.f = static_cast<double>(got.i);
+    if ((wanted & TYPE_INTEGER) && got.type == TYPE_FLOAT) got.i = float_to_integer(got.f);
+    v = got;
+}
+inline void check_expression_end(uint8_t* p, const uint8_t* end) {
+    if (p == end) return;
+    p = skip_spaces(p);
+    if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
+}
+
+uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, Value& result, bool stop_early) {
     Value v{};
     uint8_t* p;
     uint8_t* stored = may_compile_expression(text) ? text : end ? nullptr : stored_text_of(text);
@@ -546,21 +561,8 @@ uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, double* f, int64
     } else {
         p = evaluate_text(text, &v, end);
     }
-
-    uint8_t wanted = *type;
-    if ((wanted & NUMERIC_TYPES) && v.type == TYPE_STRING) signal_error("Expected a number");
-    if ((wanted & TYPE_STRING) && (v.type & NUMERIC_TYPES)) signal_error("Expected a string");
-    if ((wanted & TYPE_FLOAT) && v.type == TYPE_INTEGER) v.f = static_cast<double>(v.i);
-    if ((wanted & TYPE_INTEGER) && v.type == TYPE_FLOAT) v.i = float_to_integer(v.f);
-    *f = v.f;
-    *i = v.i;
-    *s = v.s;
-    *type = v.type;
-
-    if (!stop_early && p != end) {
-        p = skip_spaces(p);
-        if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
-    }
+    deliver(v, result.type, result);
+    if (!stop_early) check_expression_end(p, end);
     return p;
 }
 
@@ -585,17 +587,17 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
     if (recorder) {
         RecorderAside aside;
-        return evaluate_unrecorded(text, nullptr, &v.f, &v.i, &v.s, &v.type, stop_early);
+        return evaluate_unrecorded(text, nullptr, v, stop_early);
     }
-    return evaluate_unrecorded(text, nullptr, &v.f, &v.i, &v.s, &v.type, stop_early);
+    return evaluate_unrecorded(text, nullptr, v, stop_early);
 }
 
 uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
     if (recorder) {
         RecorderAside aside;
-        return evaluate_unrecorded(span.start, span.end, &v.f, &v.i, &v.s, &v.type, stop_early);
+        return evaluate_unrecorded(span.start, span.end, v, stop_early);
     }
-    return evaluate_unrecorded(span.start, span.end, &v.f, &v.i, &v.s, &v.type, stop_early);
+    return evaluate_unrecorded(span.start, span.end, v, stop_early);
 }
 
 uint8_t* apply_operators_to(uint8_t* text, Value& v) {
@@ -604,6 +606,11 @@ uint8_t* apply_operators_to(uint8_t* text, Value& v) {
         return apply_operators_unrecorded(text, &v.f, &v.i, &v.s, &v.type);
     }
     return apply_operators_unrecorded(text, &v.f, &v.i, &v.s, &v.type);
+}
+
+void apply_binary_operator(Value& left, uint8_t op, Value& right, bool through_handler) {
+    if (through_handler) combine_through_handler(&left, op, &right);
+    else combine(&left, op, quick_operator_of(op), &right);
 }
 
 // The fixed value evaluate_value hands out; valid until the next evaluation.

@@ -172,6 +172,14 @@ uint8_t* apply_operators_to(uint8_t* text, Value& v);
 int compare_operands();
 int compare_strings(const CountedString* a, const CountedString* b);
 
+// One binary operator (its token `op`) applied to two values, the result in
+// `left`, as an expression applies it.  Numbers, and strings where the
+// operator takes strings, are computed on the spot; everything else goes
+// through the operator's handler after the promotions its row asks for.
+// With `through_handler` every case takes the handler's way (both ways give
+// the same results and errors).
+void apply_binary_operator(Value& left, uint8_t op, Value& right, bool through_handler = false);
+
 // Number formatting.
 constexpr int AUTO_DECIMALS = 999;
 void integer_to_text(char* out, int64_t value, int base);

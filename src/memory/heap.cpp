@@ -123,9 +123,11 @@ void heap_free(void* p) {
     uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
     if (offset >= HEAP_SIZE) return;  // also below the heap: the subtraction wraps
     for (int page = static_cast<int>(offset / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
-        PageState state = page_state(page);
+        uint32_t& word = PageMap[page / 16];
+        const int shift = page % 16 * 2;
+        const uint32_t state = (word >> shift) & 3;
         if (state == PAGE_FREE) return;
-        set_page_state(page, PAGE_FREE);
+        word &= ~(3u << shift);
         if (page > highest_free_page) highest_free_page = page;
         poison(Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE, HEAP_PAGE_SIZE);
         if (state == PAGE_LAST) return;

@@ -61,8 +61,9 @@ void release_temp() { release_temp_from(calls.depth); }
 
 void release_temp_from(int depth) {
     bool outer_blocks_left = false;
+    int used = 0;  // one past the last slot still holding a block
     const int nesting = calls.function_bodies;
-    for (int i = 0; i < temp_slots_used; ++i) {
+    for (int i = 0, n = temp_slots_used; i < n; ++i) {
         TempSlot& slot = TempTable[i];
         if (!slot.block) continue;
         if (slot.depth >= depth && slot.nesting >= nesting) {
@@ -71,9 +72,10 @@ void release_temp_from(int depth) {
             if (i < lowest_free_slot) lowest_free_slot = i;
         } else {
             outer_blocks_left = true;
+            used = i + 1;
         }
     }
-    while (temp_slots_used > 0 && !TempTable[temp_slots_used - 1].block) --temp_slots_used;
+    temp_slots_used = used;
     temp_in_use = outer_blocks_left;
 }
 

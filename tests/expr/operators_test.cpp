@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #include <string>
+#include <deque>
+#include <vector>
 
 #include "expr/expr.h"
 #include "expr_fixture.h"
@@ -242,6 +245,74 @@ TEST_F(OperatorErrors, OverlongTextIsNoCountedString) {
     buffer[255] = 0;
     EXPECT_EQ(error_of([&] { to_counted_string(buffer); }), "");
     EXPECT_EQ(buffer[0], 255);
+}
+
+// The evaluator applies the common operators to numbers and strings on the
+// spot instead of through their handlers.  Over a table of awkward operands
+// (wrapping, division by zero, Mod of negatives, NaN, -0, values beyond the
+// integer range, mixed integers and floats, strings of every order and of
+// joined lengths at the limit) both ways must give the same type, the same
+// value to the bit, or the same error.
+class QuickOperators : public ExprTest {
+protected:
+    static Value integer(int64_t i) { return Value{0, i, nullptr, TYPE_INTEGER}; }
+    static Value floating(double f) { return Value{f, 0, nullptr, TYPE_FLOAT}; }
+    Value string(const std::string& s) {
+        strings_.emplace_back(s);
+        return Value{0, 0, strings_.back().bytes, TYPE_STRING};
+    }
+    static std::string describe(const Value& v) {
+        if (v.type == TYPE_INTEGER) return std::to_string(v.i);
+        if (v.type == TYPE_FLOAT) return std::to_string(v.f) + (std::signbit(v.f) ? "(-)" : "");
+        std::string quoted(1, '"');
+        quoted += text_of(v.s);
+        quoted += '"';
+        return quoted;
+    }
+    static bool same_value(const Value& a, const Value& b) {
+        if (a.type != b.type) return false;
+        if (a.type == TYPE_INTEGER) return a.i == b.i;
+        if (a.type == TYPE_FLOAT) return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+        return text_of(a.s) == text_of(b.s);
+    }
+
+private:
+    std::deque<Str> strings_;  // stays put as it grows
+};
+
+TEST_F(QuickOperators, GiveWhatTheHandlersGive) {
+    const char* operators[] = {"+", "-", "*", "/", "\\", "Mod", "=", "<>", "<", ">", "<=", ">=",
+                               "=<", "=>", "And", "Or", "Xor", "^", "<<", ">>", "Not"};
+    std::vector<Value> operands = {
+        integer(0), integer(1), integer(-1), integer(2), integer(3), integer(-3), integer(7), integer(-7),
+        integer(MAX64), integer(MIN64), integer(MAX64 - 1),
+        floating(0.0), floating(-0.0), floating(0.5), floating(2.5), floating(-2.5), floating(7.0),
+        floating(-3.0), floating(1e308), floating(-1e308), floating(9.3e18), floating(-9.3e18),
+        floating(INF), floating(-INF), floating(NAN_VALUE), floating(5e-324),
+    };
+    for (const char* s : {"", "A", "AB", "B", "a", "\xFF"}) operands.push_back(string(s));
+    operands.push_back(string(std::string(200, 'a')));
+    operands.push_back(string(std::string(55, 'b')));
+    operands.push_back(string(std::string(56, 'c')));
+
+    for (const char* name : operators) {
+        const uint8_t op = token_code_of(name);
+        for (const Value& l : operands) {
+            for (const Value& r : operands) {
+                Value quick_left = l, quick_right = r, handler_left = l, handler_right = r;
+                std::string quick_error = error_of([&] { apply_binary_operator(quick_left, op, quick_right); });
+                std::string handler_error =
+                    error_of([&] { apply_binary_operator(handler_left, op, handler_right, true); });
+                const std::string where = describe(l) + " " + name + " " + describe(r);
+                EXPECT_EQ(quick_error, handler_error) << where;
+                if (quick_error.empty() && handler_error.empty()) {
+                    EXPECT_TRUE(same_value(quick_left, handler_left))
+                        << where << ": " << describe(quick_left) << " against " << describe(handler_left);
+                }
+                release_temp();
+            }
+        }
+    }
 }
 
 }  // namespace
