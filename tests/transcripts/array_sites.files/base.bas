@@ -1,0 +1,8 @@
+INPUT B
+OPTION BASE B
+DIM A(2)
+FOR I = 2 TO 0 STEP -1
+  A(I) = I * 3
+  PRINT A(I);
+NEXT I
+PRINT

@@ -1,0 +1,8 @@
+DIM W(2), V(2) AS FLOAT
+FOR K% = 1 TO 2
+  V(K%) = K% / 2
+  PRINT V(K%);
+  W(K%) = K%
+  PRINT W(K%)
+  OPTION DEFAULT INTEGER
+NEXT K%

@@ -1,0 +1,5 @@
+DIM Q(3)
+PRINT F(2) * 2
+FUNCTION F(N)
+  F = N + 100
+END FUNCTION

@@ -1,0 +1,6 @@
+FOR K = 1 TO 3
+  IF K = 2 THEN DIM B(3) ELSE DIM B(3, 3)
+  B(1, K) = K
+  PRINT B(1, K); B(1, 1)
+  ERASE B
+NEXT K

@@ -1,0 +1,7 @@
+DIM A(3)
+FOR K = 1 TO 3
+  A(K) = K / 4
+  PRINT A(K); A(1)
+  ERASE A
+  IF K = 1 THEN DIM A(3) AS INTEGER ELSE DIM A$(3)
+NEXT K
