@@ -173,6 +173,14 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
     return expr_hooks.read_variable(p, v);
 }
 
+// The name step of a remembered program: a FUNCTION call or an array element
+// (the routine look-up remembers what it found for the position).
+void name_step(uint8_t* p, Value* v) {
+    const int routine = lookup_routine(p, ROUTINE_FUNCTION);
+    if (routine >= 0) expr_hooks.call_function(p, routine, v);
+    else expr_hooks.read_element(p, v);
+}
+
 uint8_t* string_literal(uint8_t* p, Value* v) {
     uint8_t* start = ++p;
     while (*p && *p != '"') ++p;  // the tokeniser always supplies the closing quote
@@ -497,7 +505,7 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
                 break;
             case StepKind::name:
                 stack[++top] = Value{};
-                name_operand(step->text, &stack[top]);
+                name_step(step->text, &stack[top]);
                 break;
             case StepKind::function:
                 stack[++top] = Value{};
@@ -598,6 +606,15 @@ uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
         return evaluate_unrecorded(span.start, span.end, v, stop_early);
     }
     return evaluate_unrecorded(span.start, span.end, v, stop_early);
+}
+
+uint8_t* evaluate_stored(uint8_t* text, Value& v) {
+    const CompiledExpression* program = recorder ? nullptr : find_compiled_expression(text);
+    v = Value{};
+    if (!program) return evaluate_expression(text, v, false);
+    uint8_t* p = skip_spaces(replay(*program, &v));
+    if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
+    return p;
 }
 
 uint8_t* apply_operators_to(uint8_t* text, Value& v) {

@@ -22,11 +22,14 @@ struct Value {
 
 // What the evaluator needs from the layers above it, installed by app: the
 // value of the variable or array element named at `text` (returns the
-// position after the reference), and the call of the user FUNCTION of index
-// entry `routine` named at `name` (returns the position after its argument
-// list, with running.line the caller's again).
+// position after the reference), the same for a name of the stored program
+// right before a bracket that no FUNCTION has (an array element), and the
+// call of the user FUNCTION of index entry `routine` named at `name`
+// (returns the position after its argument list, with running.line the
+// caller's again).
 struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
+    uint8_t* (*read_element)(uint8_t* text, Value* v);
     uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
 };
 extern ExprHooks expr_hooks;
@@ -77,6 +80,10 @@ void copy_span(Span span, uint8_t* out, size_t size);
 // `stop_early` the expression must end at 0, ',', ')' or a comment
 // ("Expression syntax"); returns the position where it ended.
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early);
+// evaluate_expression(text, v, false) with no type asked, for an expression
+// of the stored program (a subscript where it is stored): its remembered
+// steps are replayed without the steps of finding them.
+uint8_t* evaluate_stored(uint8_t* text, Value& v);
 // Evaluates into fixed slots; returns the integer slot, the float slot or the
 // counted string, by the type reported in `type`.
 void* evaluate_value(uint8_t* text, uint8_t* type);

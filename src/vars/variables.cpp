@@ -100,17 +100,34 @@ uint8_t* read_name(uint8_t* p, Reference& ref) {
 // scalar path does not carry the split buffers.
 // Evaluates ref.count subscripts, the k-th at texts[k * stride], in their
 // order: a string one makes the count one no array has, and stops there.
+// Takes the value of subscript k; false for a string one.
+inline bool take_subscript(const Value& v, Reference& ref, int k) {
+    if (v.type & TYPE_STRING) {
+        ref.count = STRING_SUBSCRIPT_COUNT;
+        return false;
+    }
+    int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
+    if (value < option.base) signal_error("Dimensions");
+    ref.subscripts[k] = value;
+    return true;
+}
+
 void evaluate_subscripts(uint8_t* const* texts, int stride, Reference& ref) {
     for (int k = 0; k < ref.count; ++k) {
         Value v{0, 0, nullptr, 0};
         evaluate_expression(texts[k * stride], v, false);
-        if (v.type & TYPE_STRING) {
-            ref.count = STRING_SUBSCRIPT_COUNT;
-            return;
-        }
-        int64_t value = (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
-        if (value < option.base) signal_error("Dimensions");
-        ref.subscripts[k] = value;
+        if (!take_subscript(v, ref, k)) return;
+    }
+}
+
+// The same for subscripts where they are stored; a lone variable (see
+// ArraySite) is read straight away, as replaying its one step would.
+void evaluate_stored_subscripts(uint8_t* const* texts, uint8_t* const* lone, Reference& ref) {
+    for (int k = 0; k < ref.count; ++k) {
+        Value v{};
+        if (lone[k]) read_variable(lone[k], &v);
+        else evaluate_stored(texts[k], v);
+        if (!take_subscript(v, ref, k)) return;
     }
 }
 
@@ -217,27 +234,36 @@ int bound_count(const VariableEntry& e) {
     return n;
 }
 
-void* existing_variable(int index, const Reference& ref, unsigned options) {
-    last_found = index;
-    VariableEntry& e = VariableTable[index];
-    int bounds = bound_count(e);
-    if (ref.whole_array ? bounds == 0 : bounds != ref.count) signal_error("Array dimensions");
-    if (ref.suffix ? !(e.type & ref.suffix) : !(e.type & (VAR_TYPED | option.default_type)))
-        signal_error("$ already declared", e.name);
-    if (ref.count == 0 || ref.whole_array) {
-        if (ref.whole_array || (e.type & (TYPE_STRING | VAR_REFERENCE))) return e.value.storage;
-        return &e.value;
-    }
-    if (options & LOOKUP_DECLARE) signal_error("Cannot re dimension array");
-    // The first subscript varies fastest.
+// The element the subscripts name: the first subscript varies fastest.
+inline void* element_address(const VariableEntry& e, const Reference& ref) {
     int64_t element = 0;
     for (int k = ref.count - 1; k >= 0; --k) {
         int64_t s = ref.subscripts[k];
         if (s < option.base || s > e.bounds[k]) signal_error("Index out of bounds");
         element = element * (e.bounds[k] - option.base + 1) + (s - option.base);
     }
-    size_t size = element_size(e);
-    return e.value.storage + element * size;
+    return e.value.storage + element * element_size(e);
+}
+
+// The type check of a look-up: a suffix must be the entry's type, and a name
+// without one must be of a declared type or of the default one.
+inline void check_entry_type(const VariableEntry& e, uint8_t suffix) {
+    if (suffix ? !(e.type & suffix) : !(e.type & (VAR_TYPED | option.default_type)))
+        signal_error("$ already declared", e.name);
+}
+
+void* existing_variable(int index, const Reference& ref, unsigned options) {
+    last_found = index;
+    VariableEntry& e = VariableTable[index];
+    int bounds = bound_count(e);
+    if (ref.whole_array ? bounds == 0 : bounds != ref.count) signal_error("Array dimensions");
+    check_entry_type(e, ref.suffix);
+    if (ref.count == 0 || ref.whole_array) {
+        if (ref.whole_array || (e.type & (TYPE_STRING | VAR_REFERENCE))) return e.value.storage;
+        return &e.value;
+    }
+    if (options & LOOKUP_DECLARE) signal_error("Cannot re dimension array");
+    return element_address(e, ref);
 }
 
 bool ends_string_declaration(uint8_t c) {
@@ -420,11 +446,13 @@ void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
 
 // The existing-variable checks of a scalar, for the entry a site names.
 void* site_value(const ScalarSite& site) {
-    Reference ref;
-    ref.suffix = site.suffix;
-    ref.count = 0;
-    ref.whole_array = false;
-    return existing_variable(site.slot, ref, 0);
+    last_found = site.slot;
+    VariableEntry& e = VariableTable[site.slot];
+    // existing_variable's checks of a scalar.
+    if (e.bounds[0] != 0) signal_error("Array dimensions");
+    check_entry_type(e, site.suffix);
+    if (e.type & (TYPE_STRING | VAR_REFERENCE)) return e.value.storage;
+    return &e.value;
 }
 
 uint8_t* reference_end(uint8_t* text, const Reference& ref);
@@ -445,11 +473,17 @@ const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) 
 struct ArraySite {
     const uint8_t* text;
     unsigned program;
-    Reference name;  // the name, suffix, subscript count and end
-    uint8_t* subscripts[MAX_DIMENSIONS];
     unsigned variables;
     int depth;
     int slot;
+    uint8_t count;      // subscripts
+    uint8_t suffix;
+    bool long_name;     // the end is left to skip_variable_reference (which refuses the name)
+    uint8_t* end;       // of the reference
+    uint8_t* subscripts[MAX_DIMENSIONS];
+    // For a subscript whose remembered steps are one variable and nothing
+    // else: that variable's text, read as the replay would read it.
+    uint8_t* lone[MAX_DIMENSIONS];
 };
 constexpr unsigned ARRAY_SITES = 256;  // a power of two
 ArraySite array_sites[ARRAY_SITES];
@@ -458,34 +492,113 @@ ArraySite& array_site_of(const uint8_t* text) {
     return array_sites[position_slot(text, ARRAY_SITES)];
 }
 
-// Reads the reference, through its array site when it has a current one;
-// returns the site when the search may use or fill its entry.
+// The variable a subscript's remembered steps read when they are that and
+// nothing else, with nothing after them that evaluate_stored would refuse;
+// null otherwise (or when nothing is remembered there).
+uint8_t* lone_variable(const uint8_t* subscript) {
+    const CompiledExpression* program = find_compiled_expression(subscript);
+    if (!program || program->count != 1 || program->steps[0].kind != StepKind::variable) return nullptr;
+    const uint8_t after = *skip_spaces(program->end);
+    return after == ',' || after == ')' ? program->steps[0].text : nullptr;
+}
+
+// The first look-up at a stored position: the reference is read and cut as
+// always; a site is kept when every subscript can be evaluated where it is
+// stored.  Returns the site to fill once the entry is known, or null.
 ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
-    ArraySite& site = array_site_of(text);
-    if (site.text == text && site.program == program_generation) {
-        ref = site.name;
-        evaluate_subscripts(site.subscripts, 1, ref);
-        return &site;
-    }
     SubscriptSources stored;
     stored.usable = false;
     read_reference(text, 0, 0, ref, &stored);
     if (!ref.brackets || !stored.usable || ref.count > MAX_DIMENSIONS) return nullptr;
+    ArraySite& site = array_site_of(text);
     site.text = text;
     site.program = program_generation;
-    site.name = ref;
-    std::memcpy(site.subscripts, stored.at, sizeof site.subscripts);
     site.variables = variable_generation - 1;  // no entry found yet
+    site.count = static_cast<uint8_t>(ref.count);
+    site.suffix = ref.suffix;
+    // The name, its suffix and the bracket share the limit (see reference_end).
+    site.long_name = ref.length + (ref.suffix ? 1 : 0) + 1 > MAX_NAME_LENGTH;
+    site.end = ref.end;
+    std::memcpy(site.subscripts, stored.at, sizeof site.subscripts);
+    for (int k = 0; k < ref.count; ++k) site.lone[k] = lone_variable(stored.at[k]);
     return &site;
 }
 
-void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key) {
+// The table search of a plain look-up, and the entry it found or made.
+void* search_and_find(const Reference& ref, int* found) {
+    SearchResult search = search_table(ref);
+    int index = search.match >= 0 ? search.match : search.global;
+    *found = index;
+    return index >= 0 ? existing_variable(index, ref, 0) : new_variable(ref, 0, 0, search);
+}
+
+// The element a current site names.  Evaluating the subscripts may look up
+// other elements, whose sites may take this one's slot, so what the site
+// says is copied out first and the site is checked again afterwards.
+[[gnu::noinline]] void* site_element(uint8_t* text, ArraySite& site, Reference& ref, uint8_t** end) {
+    const int count = site.count;
+    uint8_t* texts[MAX_DIMENSIONS];
+    uint8_t* lone[MAX_DIMENSIONS];
+    for (int k = 0; k < count; ++k) texts[k] = site.subscripts[k], lone[k] = site.lone[k];
+    const uint8_t suffix = site.suffix;
+    const bool long_name = site.long_name;
+    uint8_t* const reference_end = site.end;
+    ref.count = count;
+    evaluate_stored_subscripts(texts, lone, ref);
+    ref.suffix = suffix;
+    *end = long_name ? nullptr : reference_end;
+    if (site.text == text && site.variables == variable_generation && site.depth == calls.depth &&
+        site.program == program_generation) {
+        // existing_variable's checks of an element.
+        last_found = site.slot;
+        const VariableEntry& e = VariableTable[site.slot];
+        if (bound_count(e) != ref.count) signal_error("Array dimensions");
+        check_entry_type(e, suffix);
+        return element_address(e, ref);
+    }
+    ref.whole_array = false;
+    ref.brackets = true;
+    ref.end = reference_end;
+    // The name is read again rather than kept: no program change comes back
+    // here (RUN from inside an evaluation never returns), so it is the same.
+    read_name(text, ref);
+    int index;
+    void* value = search_and_find(ref, &index);
+    if (index >= 0) {
+        site.text = text;
+        site.program = program_generation;
+        site.variables = variable_generation;
+        site.depth = calls.depth;
+        site.slot = index;
+        site.count = static_cast<uint8_t>(count);
+        site.suffix = suffix;
+        site.long_name = long_name;
+        site.end = reference_end;
+        for (int k = 0; k < count; ++k) site.subscripts[k] = texts[k], site.lone[k] = lone[k];
+    }
+    return value;
+}
+
+uint8_t* reference_end(uint8_t* text, const Reference& ref);
+
+// Finds or makes the variable; `end`, when given, receives where the
+// reference ends.
+void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& ref, const uint8_t* key,
+             uint8_t** end = nullptr) {
     last_found = -1;
     ArraySite* site = nullptr;
-    if (options == 0 && explicit_type == 0 && in_program_memory(text)) site = read_site_reference(text, ref);
-    else read_reference(text, options, explicit_type, ref);
-    if (site && site->variables == variable_generation && site->depth == calls.depth)
-        return existing_variable(site->slot, ref, options);
+    if (options == 0 && explicit_type == 0 && in_program_memory(text)) {
+        ArraySite& current = array_site_of(text);
+        if (current.text == text && current.program == program_generation) {
+            uint8_t* element_end;
+            void* value = site_element(text, current, ref, &element_end);
+            if (end) *end = element_end ? element_end : skip_variable_reference(text);
+            return value;
+        }
+        site = read_site_reference(text, ref);
+    } else {
+        read_reference(text, options, explicit_type, ref);
+    }
     SearchResult search = search_table(ref);
     if (options & LOOKUP_LOCAL) {
         // A global of the same name does not matter: the new local hides it.
@@ -504,6 +617,7 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
         site->slot = index;
     }
     if (key && !ref.brackets) remember_site(key, ref, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text));
+    if (end) *end = reference_end(text, ref);
     return value;
 }
 
@@ -564,6 +678,29 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
     return {value, last_found};
 }
 
+namespace {
+
+// The value at `value` of the entry last found, into v.
+void load_value(const uint8_t* value, Value* v) {
+    v->type = VariableTable[last_found].type & TYPE_BITS;
+    if (v->type == TYPE_STRING) v->s = const_cast<uint8_t*>(value);
+    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
+    else std::memcpy(&v->f, value, sizeof v->f);
+}
+
+}  // namespace
+
+uint8_t* read_element(uint8_t* text, Value* v) {
+    ArraySite& site = array_site_of(text);
+    if (site.text != text || site.program != program_generation) return read_variable(text, v);
+    Reference ref;
+    uint8_t* end;
+    const uint8_t* value = static_cast<uint8_t*>(site_element(text, site, ref, &end));
+    if (!end) end = skip_variable_reference(text);
+    load_value(value, v);
+    return end;
+}
+
 uint8_t* read_variable(uint8_t* text, Value* v) {
     uint8_t* value;
     uint8_t* end;
@@ -573,12 +710,8 @@ uint8_t* read_variable(uint8_t* text, Value* v) {
         end = site->end;
     } else {
         Reference ref;
-        value = static_cast<uint8_t*>(locate(text, 0, 0, ref, key));
-        end = reference_end(text, ref);
+        value = static_cast<uint8_t*>(locate(text, 0, 0, ref, key, &end));
     }
-    v->type = VariableTable[last_found].type & TYPE_BITS;
-    if (v->type == TYPE_STRING) v->s = value;
-    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
-    else std::memcpy(&v->f, value, sizeof v->f);
+    load_value(value, v);
     return end;
 }

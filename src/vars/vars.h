@@ -153,6 +153,8 @@ inline void* scalar_target_value(const ScalarTarget& t) {
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.
 uint8_t* read_variable(uint8_t* text, Value* v);
+// read_variable for a name of the stored program right before a bracket.
+uint8_t* read_element(uint8_t* text, Value* v);
 
 // Puts the table and the naming settings back as RUN finds them.
 void reset_variables();
