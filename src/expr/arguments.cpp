@@ -179,6 +179,10 @@ void split_spans(SpanList& list, uint8_t* text, int max_entries, const char* del
     list.count = split_spans_of(text, max_entries, list.entry, delimiters, end);
 }
 
+int split_spans(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end) {
+    return split_spans_of(text, max_entries, entries, delimiters, end);
+}
+
 void split_function_spans(SpanList& list, int max_entries) {
     list.count = split_spans_of(regs.func_args, max_entries, list.entry, ",", regs.func_args_end);
 }

@@ -162,6 +162,8 @@ struct SpanList {
 // the split also stops at `end` when one is given.
 void split_spans(SpanList& list, uint8_t* text, int max_entries, const char* delimiters,
                  const uint8_t* end = nullptr);
+// The same into `entries` (room for `max_entries`, at most 256); returns the count.
+int split_spans(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end = nullptr);
 // A built-in function's argument list (regs.func_args) cut at its commas.
 // Read before anything is evaluated: a nested call changes regs.
 void split_function_spans(SpanList& list, int max_entries);

@@ -19,6 +19,10 @@ int file_number_of(uint8_t* text) {
     if (*text == '#') ++text;
     return static_cast<int32_t>(get_integer(text));
 }
+int file_number_of(Span number) {
+    if (number.first() == '#') ++number.start;
+    return static_cast<int32_t>(get_integer(number));
+}
 
 struct OpenMode {
     const char* word;
@@ -31,9 +35,12 @@ const OpenMode OPEN_MODES[] = {
     {"RANDOM", FILE_MODE_RANDOM},
 };
 
-const char* open_mode_of(const uint8_t* word) {
+const char* open_mode_of(Span word) {
+    uint8_t text[8];  // room for every mode word: a longer word is none of them
+    if (word.length() >= static_cast<int>(sizeof text)) signal_error("Invalid file access mode");
+    copy_span(word, text, sizeof text);
     for (const OpenMode& m : OPEN_MODES)
-        if (keyword_equal(reinterpret_cast<const char*>(word), m.word)) return m.mode;
+        if (keyword_equal(reinterpret_cast<const char*>(text), m.word)) return m.mode;
     signal_error("Invalid file access mode");
 }
 
@@ -52,11 +59,11 @@ uint8_t no_argument[1] = {0};
 
 // OPEN name FOR mode AS [#]n, or OPEN com-name AS [#]n for a serial port.
 void cmd_open() {
-    ArgumentList args;
+    SpanList args;
     const char delimiters[] = {static_cast<char>(codes.for_), static_cast<char>(codes.as), 0};
-    split_into(args, running.arguments, 5, delimiters);
-    char* name = get_zstring(args.count > 0 ? args.entry[0] : no_argument);
-    if (args.count == 3 && args.entry[1][0] == codes.as && names_a_port(name)) {
+    split_spans(args, running.arguments, 5, delimiters);
+    char* name = args.count > 0 ? get_zstring(args.entry[0]) : get_zstring(no_argument);
+    if (args.count == 3 && args.entry[1].first() == codes.as && names_a_port(name)) {
         serial_open(name, args.entry[2]);
         return;
     }
@@ -67,15 +74,15 @@ void cmd_open() {
 }
 
 void cmd_close() {
-    ArgumentList args;
-    split_into(args, running.arguments, MAX_CLOSE_ENTRIES, ",");
+    SpanList args;
+    split_spans(args, running.arguments, MAX_CLOSE_ENTRIES, ",");
     if (args.count % 2 == 0) signal_error("Invalid syntax");
     for (int i = 0; i < args.count; i += 2) file_close(file_number_of(args.entry[i]));
 }
 
 void cmd_seek() {
-    ArgumentList args;
-    split_into(args, running.arguments, 5, ",");
+    SpanList args;
+    split_spans(args, running.arguments, 5, ",");
     if (args.count != 3) signal_error("Invalid syntax");
     FileSlot& slot = numbered_slot(file_number_of(args.entry[0]));
     const DeviceKind& device = device_of(slot);
@@ -97,16 +104,16 @@ void fn_lof() {
 }
 
 void fn_eof() {
-    ArgumentList args;
-    split_function_arguments(args, 1);
+    SpanList args;
+    split_function_spans(args, 1);
     if (args.count == 0) signal_error("Invalid syntax");
     return_integer(file_eof_value(file_number_of(args.entry[0])));
 }
 
 // INPUT$(count, [#]n): up to count bytes, fewer when the end comes first.
 void fn_input_s() {
-    ArgumentList args;
-    split_function_arguments(args, 3);
+    SpanList args;
+    split_function_spans(args, 3);
     if (args.count != 3) signal_error("Invalid syntax");
     int64_t wanted = get_integer(args.entry[0]);
     if (wanted < 1 || wanted > MAX_STRING_LENGTH) signal_error("Number out of bounds");

@@ -28,10 +28,10 @@ void add_default_extension(char* name, size_t size) {
 }
 
 void cmd_load() {
-    ArgumentList args;
-    split_into(args, running.arguments, 3, ",");
-    bool run = args.count == 3 && (args.entry[2][0] == 'R' || args.entry[2][0] == 'r');
-    if (!(args.count == 1 || run) || args.entry[0][0] == 0) signal_error("Syntax");
+    SpanList args;
+    split_spans(args, running.arguments, 3, ",");
+    bool run = args.count == 3 && (args.entry[2].first() == 'R' || args.entry[2].first() == 'r');
+    if (!(args.count == 1 || run) || args.entry[0].first() == 0) signal_error("Syntax");
     if (!run && running.line) signal_error("Invalid in a program");
     load_program(get_zstring(args.entry[0]));
     if (!run) return;
@@ -107,10 +107,10 @@ void cmd_kill() { path_command(remove_file); }
 
 // NAME old AS new and COPY source TO destination: exactly three entries.
 static void two_names(uint8_t keyword, char* from, char* to) {
-    ArgumentList args;
+    SpanList args;
     const char delimiters[2] = {static_cast<char>(keyword), 0};
-    split_into(args, running.arguments, 3, delimiters);
-    if (args.count != 3 || args.entry[0][0] == 0 || args.entry[2][0] == 0) signal_error("Invalid syntax");
+    split_spans(args, running.arguments, 3, delimiters);
+    if (args.count != 3 || args.entry[0].empty() || args.entry[2].empty()) signal_error("Invalid syntax");
     std::snprintf(from, MAX_FILE_NAME, "%s", get_zstring(args.entry[0]));
     std::snprintf(to, MAX_FILE_NAME, "%s", get_zstring(args.entry[2]));
 }

@@ -9,10 +9,11 @@
 #pragma once
 #include <cstdint>
 
+#include "expr/expr.h"  // Span
 #include "platform/serial_device.h"
 
-// OPEN "COMn[:][settings]" AS [#]n.
-void serial_open(const char* name, uint8_t* number_text);
+// OPEN "COMn[:][settings]" AS [#]n; `number` is the file number's argument.
+void serial_open(const char* name, Span number);
 
 // Reads a settings text in either of its forms, case-insensitively:
 //   the short form  baud[,parity[,data[,stop[,flow]]]]   "9600,N,8,1", "19200,e,7,2,x"

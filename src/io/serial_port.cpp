@@ -188,10 +188,9 @@ const DeviceKind SERIAL_DEVICE = {
     port_position,  port_length,     nullptr,      port_discard,    port_discard,
 };
 
-void serial_open(const char* name, uint8_t* number_text) {
-    uint8_t* text = skip_spaces(number_text);
-    if (*text == '#') ++text;
-    FileSlot& slot = numbered_slot(get_integer_in_range(text, 1, MAX_FILES));
+void serial_open(const char* name, Span number) {
+    if (number.first() == '#') ++number.start;
+    FileSlot& slot = numbered_slot(get_integer_in_range(number, 1, MAX_FILES));
     if (slot_in_use(slot)) signal_error("File number is already open");
 
     char port_name[MAX_PORT_NAME + 1];

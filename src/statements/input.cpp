@@ -20,20 +20,18 @@ constexpr int MAX_INPUT_ENTRIES = 99;
 constexpr int MAX_LINE_INPUT_ENTRIES = 3;
 constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 
-bool is_separator_entry(const uint8_t* entry) {
-    return is_delimiter(entry, ',') || is_delimiter(entry, ';');
-}
+bool is_separator_entry(Span entry) { return entry.is(',') || entry.is(';'); }
 
 // The prompt literal is shown as typed, without its quotes: it is not
 // evaluated.
-void write_prompt_literal(const uint8_t* literal) {
-    const uint8_t* last = literal;
-    while (last[1]) ++last;
-    for (const uint8_t* p = literal + 1; p < last; ++p) console_put_char(*p);
+void write_prompt_literal(Span literal) {
+    for (const uint8_t* p = literal.start + 1; p < literal.end - 1; ++p) console_put_char(*p);
 }
 
-void assign_field(uint8_t* reference, const uint8_t* chars, int length) {
-    const FoundVariable found = locate_variable(reference, 0, 0);
+// The variable's reference is read where it stands: the look-up stops at
+// the end of the name and its subscripts, before the separator that follows.
+void assign_field(Span reference, const uint8_t* chars, int length) {
+    const FoundVariable found = locate_variable(reference.start, 0, 0);
     void* target = found.value;
     refuse_constant(found);
     const VariableEntry& entry = VariableTable[found.entry];
@@ -124,19 +122,19 @@ double input_field_float(const uint8_t* chars, int length) {
 }
 
 void cmd_input() {
-    ArgumentList list;
-    split_into(list, running.arguments, MAX_INPUT_ENTRIES, ",;");
-    uint8_t** entries = list.entry;
+    SpanList list;
+    split_spans(list, running.arguments, MAX_INPUT_ENTRIES, ",;");
+    const Span* entries = list.entry;
     const int count = list.count;
 
     int source = 0;
     int first = 0;
-    if (count >= 3 && entries[0][0] == '#') {
+    if (count >= 3 && entries[0].first() == '#') {
         source = file_number_after_hash(entries[0]);
         first = 2;
-    } else if (count >= 3 && entries[0][0] == '"' && is_separator_entry(entries[1])) {
+    } else if (count >= 3 && entries[0].first() == '"' && is_separator_entry(entries[1])) {
         write_prompt_literal(entries[0]);
-        if (is_delimiter(entries[1], ';')) console_put_string("? ");
+        if (entries[1].is(';')) console_put_string("? ");
         first = 2;
     } else {
         console_put_string("? ");
@@ -161,15 +159,15 @@ void cmd_input() {
 }
 
 void cmd_line_input() {
-    ArgumentList list;
-    split_into(list, running.arguments, MAX_LINE_INPUT_ENTRIES, ",;");
-    uint8_t** entries = list.entry;
+    SpanList list;
+    split_spans(list, running.arguments, MAX_LINE_INPUT_ENTRIES, ",;");
+    const Span* entries = list.entry;
     const int count = list.count;
     if (count != 1 && count != 3) signal_error("Syntax");
 
     int source = 0;
     if (count == 3) {
-        if (entries[0][0] == '#' && is_delimiter(entries[1], ',')) {
+        if (entries[0].first() == '#' && entries[1].is(',')) {
             source = file_number_after_hash(entries[0]);
         } else {
             if (!is_separator_entry(entries[1])) signal_error("Syntax");
@@ -179,7 +177,7 @@ void cmd_line_input() {
 
     // Both checks come before the line is read, so a wrong variable does not
     // swallow a line meant for the next statement.
-    const FoundVariable found = locate_variable(entries[count - 1], 0, 0);
+    const FoundVariable found = locate_variable(entries[count - 1].start, 0, 0);
     auto* target = static_cast<uint8_t*>(found.value);
     refuse_constant(found);
     const VariableEntry& entry = VariableTable[found.entry];

@@ -30,16 +30,16 @@ struct Target {
     uint8_t max_length;
 };
 
-void assign_string(const Target& t, uint8_t* item) {
+void assign_string(const Target& t, Span item) {
     uint8_t text[MAX_STRING_LENGTH + 2];
     size_t n = 0;
-    if (*item == '"') {
-        for (uint8_t* p = item + 1; *p && *p != '"'; ++p) {
+    if (item.first() == '"') {
+        for (uint8_t* p = item.start + 1; p < item.end && *p != '"'; ++p) {
             if (n >= MAX_STRING_LENGTH) signal_error("String too long");
             text[++n] = *p;
         }
     } else {
-        for (uint8_t* p = item; *p && *p != '\''; ++p) {
+        for (uint8_t* p = item.start; p < item.end && *p != '\''; ++p) {
             if (*p < 32 || *p > 126) signal_error("Invalid character");
             if (n >= MAX_STRING_LENGTH) signal_error("String too long");
             text[++n] = *p;
@@ -51,7 +51,7 @@ void assign_string(const Target& t, uint8_t* item) {
     copy_counted_string(static_cast<uint8_t*>(t.storage), text);
 }
 
-void assign_item(const Target& t, uint8_t* item) {
+void assign_item(const Target& t, Span item) {
     if (t.type == TYPE_STRING) assign_string(t, item);
     else if (t.type == TYPE_INTEGER) *static_cast<int64_t*>(t.storage) = get_integer(item);
     else *static_cast<double*>(t.storage) = get_float(item);
@@ -73,17 +73,17 @@ uint8_t* next_statement_start(uint8_t* p, uint8_t** line) {
 }  // namespace
 
 void cmd_read() {
-    ArgumentList list;
-    split_into(list, running.arguments, MAX_DATA_ENTRIES, ",");
+    SpanList list;
+    split_spans(list, running.arguments, MAX_DATA_ENTRIES, ",");
     if (list.count == 0) signal_error("Syntax");
     Target targets[MAX_DATA_ENTRIES / 2 + 1];
     int wanted = 0;
     for (int k = 0; k < list.count; ++k) {
         if (k % 2) {
-            if (!is_delimiter(list.entry[k], ',')) signal_error("Syntax");
+            if (!list.entry[k].is(',')) signal_error("Syntax");
             continue;
         }
-        const FoundVariable found = locate_variable(list.entry[k], 0, 0);
+        const FoundVariable found = locate_variable(list.entry[k].start, 0, 0);
         void* storage = found.value;
         const VariableEntry& v = VariableTable[found.entry];
         if (v.type & VAR_CONSTANT) signal_error("Cannot change a constant");
@@ -106,8 +106,8 @@ void cmd_read() {
         uint8_t* end = statement_end(p);
         NamingLine reading_from(data_line);
         if (*items_text == 0 || *items_text == '\'') signal_error("No DATA to read");
-        ArgumentList items;
-        split_into(items, items_text, MAX_DATA_ENTRIES, ",");
+        SpanList items;
+        split_spans(items, items_text, MAX_DATA_ENTRIES, ",");
         if (items.count % 2 == 0) signal_error("Syntax");
         int in_statement = items.count / 2 + 1;
         if (passed + in_statement <= data_items_read) {
@@ -118,7 +118,7 @@ void cmd_read() {
         for (int k = data_items_read - passed; k < in_statement && done < wanted; ++k) {
             assign_item(targets[done++], items.entry[2 * k]);
             ++data_items_read;
-            if (2 * k + 1 < items.count && !is_delimiter(items.entry[2 * k + 1], ',')) signal_error("Syntax");
+            if (2 * k + 1 < items.count && !items.entry[2 * k + 1].is(',')) signal_error("Syntax");
         }
         passed += in_statement;
         p = end;

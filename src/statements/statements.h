@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "expr/expr.h"  // Span
+
 // READ starts again at the first DATA item of the program.
 void reset_data_position();
 // Start-up: the TIMER base becomes now and the random generator is seeded with 0.
@@ -31,6 +33,7 @@ void set_command_line(int argc, char** argv);
 
 // `entry` begins with '#': the file number its remaining text evaluates to.
 int file_number_after_hash(uint8_t* entry);
+int file_number_after_hash(Span entry);
 
 
 // INPUT's reading of a typed line.  next_input_field takes the field at

@@ -82,8 +82,8 @@ void cmd_cls() {
 }
 
 // CURSOR x, y and COLOUR fg, bg: two arguments and the comma between them.
-static void split_pair(ArgumentList& pair) {
-    split_into(pair, running.arguments, 3, ",");
+static void split_pair(SpanList& pair) {
+    split_spans(pair, running.arguments, 3, ",");
     if (pair.count != 3) signal_error("Syntax");
 }
 
@@ -96,7 +96,7 @@ static int clamp_coordinate(int64_t v) {
 }
 
 void cmd_cursor() {
-    ArgumentList pair;
+    SpanList pair;
     split_pair(pair);
     int64_t y = get_integer(pair.entry[2]);
     int64_t x = get_integer(pair.entry[0]);
@@ -104,7 +104,7 @@ void cmd_cursor() {
 }
 
 void cmd_colour() {
-    ArgumentList pair;
+    SpanList pair;
     split_pair(pair);
     int foreground = get_integer_in_range(pair.entry[0], 0, 15);
     int background = get_integer_in_range(pair.entry[2], 0, 15);

@@ -2,9 +2,11 @@
 // type, bounds, a string length and initial values, and their removal.
 //
 // The variable table's look-up owns the naming rules and most messages; the
-// handlers here cut each declaration into its name part, AS clause and
-// initial value, and work on copies of the statement text (the argument
-// splitter's entries), so they may terminate the parts in place.
+// handlers here cut each declaration (a span of the statement) into its
+// reference, AS clause and initial value.  The initial values are evaluated
+// where they stand.  The reference (name, bounds, LENGTH) is copied out and
+// terminated: the look-up reads a LENGTH, and the bounds, up to a terminator,
+// and a STATIC's hidden name is built from it.
 #include <cstring>
 
 #include "core/engine.h"
@@ -23,8 +25,8 @@ constexpr int MAX_DECLARATION_ENTRIES = 99;
 // has more entries than this: a long list is counted, not refused.
 constexpr int MAX_VALUE_ENTRIES = 256;
 
-void split_declarations(ArgumentList& list, uint8_t* text, const char* even_message) {
-    split_into(list, text, MAX_DECLARATION_ENTRIES, ",");
+void split_declarations(SpanList& list, uint8_t* text, const char* even_message) {
+    split_spans(list, text, MAX_DECLARATION_ENTRIES, ",");
     if (list.count % 2 == 0) signal_error(even_message);
 }
 
@@ -47,49 +49,65 @@ bool owns_storage(const VariableEntry& e) {
 
 // One declaration of a DIM, LOCAL or STATIC list, cut into its parts.
 struct Declaration {
-    uint8_t* text;       // name, suffix, bounds and LENGTH, terminated
+    uint8_t reference[TOKEN_BUFFER_SIZE];  // name, suffix, bounds and LENGTH, terminated
+    uint8_t* text;       // the reference
     uint8_t* name_end;   // after the name and suffix
     uint8_t* rest;       // after the bracketed bounds
-    uint8_t* value;      // text after "=", or null
+    Span value;          // the text after "=" where it stands; start null without one
     uint8_t type;        // explicit type for the look-up, 0 for suffix or OPTION DEFAULT
 };
 
-// Finds the first "As", "=" or comment mark after the reference, outside quotes.
-uint8_t* find_clause(uint8_t* p, bool equals_only) {
+// Finds the first "As", "=" or comment mark in [p, end), outside quotes; end
+// when there is none.
+uint8_t* find_clause(uint8_t* p, uint8_t* end, bool equals_only) {
     bool quoted = false;
-    for (; *p; ++p) {
+    for (; p < end; ++p) {
         if (*p == '"') quoted = !quoted;
         if (quoted) continue;
         if (*p == codes.equals || *p == '\'' || (!equals_only && *p == codes.as)) return p;
     }
-    return p;
+    return end;
 }
 
-Declaration read_declaration(uint8_t* entry, uint8_t statement_type, bool statement_typed) {
-    Declaration d{};
-    d.text = entry;
+// The AS clause [p, end) must be one type word, with nothing but spaces around it.
+uint8_t clause_type(uint8_t* p, uint8_t* end) {
+    while (p < end && *p == ' ') ++p;
+    static const struct { const char* word; uint8_t type; } words[] = {
+        {"INTEGER", TYPE_INTEGER}, {"STRING", TYPE_STRING}, {"FLOAT", TYPE_FLOAT}};
+    for (const auto& w : words) {
+        const uint8_t* q = p;
+        const char* c = w.word;
+        while (*c && q < end && FOLD_TABLE[*q] == FOLD_TABLE[static_cast<uint8_t>(*c)]) ++q, ++c;
+        if (*c || (q < end && *q != ' ' && *q != ',' && *q != '\'')) continue;
+        while (q < end && *q == ' ') ++q;
+        if (q != end) break;
+        return w.type;
+    }
+    signal_error("Variable type");
+}
+
+void read_declaration(Span entry, uint8_t statement_type, bool statement_typed, Declaration& d) {
     d.type = statement_type;
-    d.rest = skip_variable_reference(entry);
-    d.name_end = entry;
+    d.value = Span{nullptr, nullptr};
+    uint8_t* rest = skip_variable_reference(entry.start);
+    uint8_t* clause = find_clause(rest, entry.end, false);
+    uint8_t* equals = clause;
+    if (clause < entry.end && *clause == codes.as) {
+        if (statement_typed) signal_error("Type specified twice");
+        equals = find_clause(clause + 1, entry.end, true);
+        d.type = clause_type(clause + 1, equals) | VAR_TYPED;
+    }
+    if (equals < entry.end && *equals == codes.equals) {
+        uint8_t* value = equals + 1;
+        while (value < entry.end && *value == ' ') ++value;
+        d.value = Span{value, entry.end};
+    }
+    copy_span(Span{entry.start, clause}, d.reference, sizeof d.reference);
+    d.text = d.reference;
+    d.rest = d.reference + (rest - entry.start);
+    d.name_end = d.text;
     while (is_name_char(*d.name_end)) ++d.name_end;
     if (is_suffix(*d.name_end)) ++d.name_end;
-
-    uint8_t* clause = find_clause(d.rest, false);
-    uint8_t* equals = clause;
-    if (*clause == codes.as) {
-        if (statement_typed) signal_error("Type specified twice");
-        equals = find_clause(clause + 1, true);
-        const uint8_t saved = *equals;
-        *equals = 0;  // the type word must end the AS clause
-        uint8_t* after = nullptr;
-        uint8_t type = match_type_word(clause + 1, &after);
-        if (!type || *after != 0) signal_error("Variable type");
-        *equals = saved;
-        d.type = type | VAR_TYPED;
-    }
-    if (*equals == codes.equals) d.value = skip_spaces(equals + 1);
-    *clause = 0;
-    return d;
 }
 
 // The type a new variable of this declaration gets (the look-up's own rule).
@@ -107,12 +125,23 @@ void check_number_rest(const Declaration& d) {
     if (type != 0 && type != TYPE_STRING) expect_statement_end(d.rest);
 }
 
+// Nothing but spaces may follow in [p, end) ("Unexpected text" names what does).
+void expect_span_end(uint8_t* p, uint8_t* end) {
+    while (p < end && *p == ' ') ++p;
+    if (p == end) return;
+    uint8_t rest[TOKEN_BUFFER_SIZE];
+    copy_span(Span{p, end}, rest, sizeof rest);
+    expect_statement_end(rest);
+}
+
 // Evaluates one initial value with the variable's type and stores it.  (A
 // FUNCTION called by the expression gives the routine name back when it
 // returns, so a STATIC that follows finds its own.)
-void store_value(uint8_t* text, const VariableEntry& e, void* target, bool scalar) {
-    uint8_t* end = evaluate_into(text, target, e.type & TYPE_BITS, e.max_length);
-    if (scalar) expect_statement_end(end);
+void store_value(Span text, const VariableEntry& e, void* target, bool scalar) {
+    Value v{0, 0, nullptr, static_cast<uint8_t>(e.type & TYPE_BITS)};
+    uint8_t* end = evaluate_span(text, v, false);
+    store_typed_value(target, e.type & TYPE_BITS, e.max_length, v);
+    if (scalar) expect_span_end(end, text.end);
 }
 
 size_t element_count(const VariableEntry& e) {
@@ -124,36 +153,33 @@ size_t element_count(const VariableEntry& e) {
 
 // A bracketed list fills the elements in storage order (first subscript
 // fastest); it must run out exactly at the last element.
-void initialise_array(uint8_t* text, int index) {
+void initialise_array(Span text, int index) {
     const VariableEntry& e = VariableTable[index];
     const size_t size = element_size(e);
     uint8_t* storage = e.value.storage;
-    if (*text != '(') {
+    if (text.first() != '(') {
         store_value(text, e, storage, true);
         return;
     }
-    uint8_t* close = find_closing_bracket(text);
+    uint8_t* close = find_closing_bracket(text.start);
     // On the stack: a FUNCTION called by a value may run a DIM of its own.
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_VALUE_ENTRIES + 8];
-    uint8_t* entry[MAX_VALUE_ENTRIES];
-    int count = 0;
-    uint8_t* list = text;
-    split_arguments(&list, MAX_VALUE_ENTRIES, buffer, entry, &count, "(,");
+    Span entry[MAX_VALUE_ENTRIES];
+    const int count = split_spans(text.start, MAX_VALUE_ENTRIES, entry, "(,");
     // A trailing comma leaves an empty last value, which the evaluator refuses.
     const int values = count == 0 ? 0 : count / 2 + 1;
     const size_t elements = element_count(e);
-    uint8_t empty[1] = {0};
     for (size_t n = 0; n < elements; ++n) {
         if (static_cast<int>(n) >= values) signal_error("Not enough initialising values");
-        uint8_t* value = static_cast<int>(2 * n) < count ? entry[2 * n] : empty;
+        const Span value = static_cast<int>(2 * n) < count ? entry[2 * n] : Span{close, close};
         store_value(value, VariableTable[index], storage + n * size, false);
     }
-    if (static_cast<size_t>(values) > elements || *skip_spaces(close + 1) != 0)
-        signal_error("Too many initialising values");
+    uint8_t* after = close + 1;
+    while (after < text.end && *after == ' ') ++after;
+    if (static_cast<size_t>(values) > elements || after != text.end) signal_error("Too many initialising values");
 }
 
 void initialise(const Declaration& d, int index) {
-    if (!d.value) return;
+    if (!d.value.start) return;
     VariableEntry& e = VariableTable[index];
     if (e.bounds[0] != 0) {
         initialise_array(d.value, index);
@@ -227,10 +253,11 @@ void declare() {
         statement_type = type | VAR_TYPED;
         text = after;
     }
-    ArgumentList list;
+    SpanList list;
     split_declarations(list, text, "Syntax");
+    Declaration d;
     for (int k = 0; k < list.count; k += 2) {
-        Declaration d = read_declaration(list.entry[k], statement_type, statement_type != 0);
+        read_declaration(list.entry[k], statement_type, statement_type != 0, d);
         if (kind != DeclarationKind::dim && calls.depth == 0) signal_error("Invalid here");
         if (kind == DeclarationKind::dim) create(d, d.text, 0);
         else if (kind == DeclarationKind::local) create(d, d.text, LOOKUP_LOCAL);
@@ -245,19 +272,23 @@ void cmd_local() { declare(); }
 void cmd_static() { declare(); }
 
 void cmd_const() {
-    ArgumentList list;
+    SpanList list;
     split_declarations(list, running.arguments, "Syntax");
     for (int k = 0; k < list.count; k += 2) {
-        uint8_t* name = list.entry[k];
-        uint8_t* equals = skip_spaces(skip_variable_reference(name));
-        if (*equals != codes.equals) signal_error("Syntax");
-        uint8_t type = 0;
-        const void* value = evaluate_value(equals + 1, &type);
+        const Span entry = list.entry[k];
+        uint8_t* equals = skip_spaces(skip_variable_reference(entry.start));
+        if (equals >= entry.end || *equals != codes.equals) signal_error("Syntax");
+        Value v{0, 0, nullptr, 0};
+        evaluate_span(Span{equals + 1, entry.end}, v, false);
+        const uint8_t type = v.type;
         // Creating the constant may evaluate subscripts or a LENGTH, which
         // reuse the evaluator's result slots.
         uint8_t copy[MAX_STRING_LENGTH + 1];
-        std::memcpy(copy, value, type == TYPE_STRING ? static_cast<const uint8_t*>(value)[0] + 1u : 8u);
-        *equals = 0;
+        if (type == TYPE_STRING) copy_counted_string(copy, v.s);
+        else std::memcpy(copy, type == TYPE_INTEGER ? static_cast<const void*>(&v.i) : &v.f, 8);
+        // The reference is read up to a terminator (a LENGTH is an expression).
+        uint8_t name[TOKEN_BUFFER_SIZE];
+        copy_span(Span{entry.start, equals}, name, sizeof name);
         // An array refused as a constant leaves nothing behind, so OPTION
         // BASE may still change after it.
         const bool dim_used_before = option.dim_used;
@@ -278,10 +309,11 @@ void cmd_const() {
 }
 
 void cmd_erase() {
-    ArgumentList list;
+    SpanList list;
     split_declarations(list, running.arguments, "Argument count");
     for (int k = 0; k < list.count; k += 2) {
-        char* name = reinterpret_cast<char*>(list.entry[k]);
+        char name[TOKEN_BUFFER_SIZE];  // the name as text, for the message too
+        copy_span(list.entry[k], reinterpret_cast<uint8_t*>(name), sizeof name);
         // A suffix, empty brackets and spaces after the name do not matter.
         size_t length = std::strlen(name);
         while (length > 0 && !is_name_char(static_cast<uint8_t>(name[length - 1]))) --length;

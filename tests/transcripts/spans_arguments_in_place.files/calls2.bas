@@ -1,0 +1,4 @@
+FUNCTION G(A, B)
+  G = A + B
+END FUNCTION
+PRINT G(1, 2); G(1 2)

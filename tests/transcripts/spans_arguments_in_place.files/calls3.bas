@@ -1,0 +1,3 @@
+SUB T(A AS BOGUS)
+END SUB
+T 1

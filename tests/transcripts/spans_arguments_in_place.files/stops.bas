@@ -1,0 +1,3 @@
+PRINT "one"
+DIM A = 1,
+PRINT "not here"
