@@ -147,19 +147,25 @@ void remember_split(uint8_t* text, const char* delimiters, const uint8_t* end, i
     split_offsets_used += 2 * count;
 }
 
+// Delimiter sets are a few bytes: a plain loop beats a library call.
+inline bool same_set(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
+}
+
 // The one split every form goes through, remembered for stored text.
 int split_spans_of(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end) {
-    if (!in_program_memory(text) || std::strlen(delimiters) >= sizeof(SplitMemory::delimiters))
-        return split_text(text, max_entries, entries, delimiters, end);
+    if (!in_program_memory(text)) return split_text(text, max_entries, entries, delimiters, end);
     const SplitMemory& m = split_memory_of(text);
     if (m.text == text && m.generation == program_generation && m.end == end && m.max_entries == max_entries &&
-        std::strcmp(m.delimiters, delimiters) == 0) {
+        same_set(m.delimiters, delimiters)) {
         const uint16_t* offset = split_offsets + m.offsets;
         for (int k = 0; k < m.count; ++k) entries[k] = {text + offset[2 * k], text + offset[2 * k + 1]};
         return m.count;
     }
     const int count = split_text(text, max_entries, entries, delimiters, end);
-    remember_split(text, delimiters, end, max_entries, entries, count);
+    if (std::strlen(delimiters) < sizeof m.delimiters) remember_split(text, delimiters, end, max_entries, entries, count);
     return count;
 }
 
@@ -198,9 +204,7 @@ void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t**
         entries[k] = out;
         if (sources) sources[k] = spans[k].start;
         note_copied_text(out, spans[k].start);
-        const size_t length = static_cast<size_t>(spans[k].length());
-        std::memcpy(out, spans[k].start, length);
-        out += length;
+        for (const uint8_t* p = spans[k].start; p < spans[k].end;) *out++ = *p++;  // a few bytes each
         *out++ = 0;
     }
     *count = n;
