@@ -3,6 +3,10 @@
 // and the sessions.  QUIT ends a session; a key then starts a fresh one with
 // the same files.
 //
+// The interpreter runs in a worker of its own (worker.js) and shares a
+// buffer with the page (channel.js); the files are kept in IndexedDB by the
+// page, which hands them to each session and stores what it changes.
+//
 // ?run=PATH fetches the program at PATH (relative to the page), runs it as
 // the start-up program and, when it ends, prints how long it ran: the
 // benchmark programs are timed this way.
@@ -24,13 +28,14 @@
   window.addEventListener('resize', function () { fit.fit(); });
   term.onTitleChange(function (title) { document.title = title; });
   term.onResize(function () {
-    if (session && session.zvResized) session.zvResized();
+    if (session) session.resized();
   });
 
   var params = new URLSearchParams(location.search);
   var status = document.getElementById('status');
   var session = null;      // the running interpreter, or null between sessions
   var examples = null;
+  var HOME = '/home/zorvan';
 
   function say(text) {
     status.textContent = text;
@@ -64,65 +69,263 @@
     });
   }
 
+  // --- The files, in IndexedDB ---------------------------------------------
+  //
+  // One database named after the working directory, one entry per file or
+  // directory under its path: {timestamp, mode} and, for a file, contents.
+  // The interpreter's worker gets them all before it starts and sends back
+  // what changed; `mirror` is what is stored, for the download control.
+  var files = {
+    db: null,
+    mirror: new Map(),
+    writing: 0,
+    waiting: [],
+
+    open: function () {
+      if (files.db) return Promise.resolve(files.db);
+      return new Promise(function (resolve, reject) {
+        var request = indexedDB.open(HOME, 21);
+        request.onupgradeneeded = function () {
+          var db = request.result;
+          var store = db.objectStoreNames.contains('FILE_DATA')
+            ? request.transaction.objectStore('FILE_DATA') : db.createObjectStore('FILE_DATA');
+          if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        request.onsuccess = function () { resolve(files.db = request.result); };
+        request.onerror = function () { reject(request.error); };
+      });
+    },
+
+    // Every stored entry, as [path, entry].
+    load: function () {
+      return files.open().then(function (db) {
+        return new Promise(function (resolve, reject) {
+          var all = [];
+          var request = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+          request.onsuccess = function () {
+            var cursor = request.result;
+            if (!cursor) {
+              files.mirror = new Map(all);
+              return resolve(all);
+            }
+            all.push([cursor.key, cursor.value]);
+            cursor.continue();
+          };
+          request.onerror = function () { reject(request.error); };
+        });
+      });
+    },
+
+    // What the worker says changed, in one transaction; transactions on the
+    // store run in the order they are made, so the last change wins.
+    change: function (put, remove) {
+      put.forEach(function (e) { files.mirror.set(e[0], e[1]); });
+      remove.forEach(function (path) { files.mirror.delete(path); });
+      ++files.writing;
+      files.open().then(function (db) {
+        var transaction = db.transaction('FILE_DATA', 'readwrite');
+        var store = transaction.objectStore('FILE_DATA');
+        put.forEach(function (e) { store.put(e[1], e[0]); });
+        remove.forEach(function (path) { store.delete(path); });
+        transaction.oncomplete = function () { files.written(); };
+        transaction.onerror = transaction.onabort = function () {
+          console.error('Zorvan: files not stored', transaction.error);
+          files.written();
+        };
+      }, function (e) {
+        console.error('Zorvan: files not stored', e);
+        files.written();
+      });
+    },
+
+    written: function () {
+      if (--files.writing) return;
+      var w = files.waiting;
+      files.waiting = [];
+      w.forEach(function (f) { f(); });
+    },
+
+    // Resolves once every change the worker has sent is in IndexedDB.
+    stored: function () {
+      return new Promise(function (resolve) {
+        if (!files.writing) return resolve();
+        files.waiting.push(resolve);
+      });
+    },
+
+    // The plain files of the working directory, by name.
+    names: function () {
+      var names = [];
+      files.mirror.forEach(function (entry, path) {
+        var name = path.slice(HOME.length + 1);
+        if (path.indexOf(HOME + '/') === 0 && name.indexOf('/') < 0 && (entry.mode & 0xF000) === 0x8000) names.push(name);
+      });
+      return names.sort();
+    },
+    read: function (name) {
+      var entry = files.mirror.get(HOME + '/' + name);
+      return entry && entry.contents ? entry.contents : new Uint8Array(0);
+    },
+  };
+
+  // --- Sessions ----------------------------------------------------------
+
+  var encoder = new TextEncoder();
+
+  // A session: the interpreter's worker and the buffer shared with it
+  // (channel.js), the keys that did not fit in its ring yet and the mail
+  // (files for the working directory) not yet handed over.
+  function Session(run) {
+    var s = this;
+    s.run = run;
+    s.channel = ZorvanChannel.create();
+    s.keys = [];
+    s.letters = [];
+    s.sending = null;
+    s.ended = false;
+    s.worker = new Worker('worker.js');
+    s.worker.onmessage = function (event) { s.receive(event.data); };
+    s.worker.onerror = function (event) {
+      event.preventDefault();
+      s.end('Zorvan stopped: ' + event.message + '.');
+    };
+    s.sized();
+  }
+
+  Session.prototype.receive = function (m) {
+    if (this.ended) return;
+    switch (m.type) {
+      case 'output': term.write(m.bytes); break;
+      case 'files': files.change(m.put, m.remove); break;
+      case 'mail taken': this.sendMail(); break;
+      case 'stored':
+        if (m.error) say('Could not copy ' + m.name + ': ' + m.error);
+        else say('Copied ' + m.name + ' into the working directory.');
+        listFiles();
+        break;
+      case 'ready': window.zorvanReady = true; break;
+      case 'ended':
+        if (this.run) {
+          window.zorvanRunTime = m.ms;
+          term.write('\r\nRan for ' + m.ms.toFixed(0) + ' ms\r\n');
+        }
+        this.end('Session ended.');
+        break;
+      case 'crashed': this.end('Zorvan stopped: ' + m.message + '.'); break;
+    }
+  };
+
+  Session.prototype.end = function (why) {
+    if (this.ended) return;
+    this.ended = true;
+    this.worker.terminate();
+    if (session === this) session = null;
+    term.write('\x1b[0m\x1b[?25h\r\n' + why + ' Press any key to start a new session.\r\n');
+  };
+
+  // Keys typed in the terminal, as its onData gives them (a string).
+  // Ctrl-C is the break unless a key wait takes it as a key; Ctrl-\ is
+  // always the break (our Ctrl-Break).
+  Session.prototype.feed = function (text) {
+    var c = this.channel;
+    for (var i = 0; i < text.length; ++i) {
+      var code = text.charCodeAt(i);
+      if ((code === 3 && !Atomics.load(c.slots, ZorvanChannel.CTRL_C_AS_KEY)) || code === 0x1c) {
+        Atomics.store(c.slots, ZorvanChannel.BREAK, 1);
+        continue;
+      }
+      var end = i + 1;
+      if (code >= 0xd800 && code < 0xdc00 && end < text.length) ++end;
+      var bytes = encoder.encode(text.slice(i, end));
+      for (var k = 0; k < bytes.length; ++k) this.keys.push(bytes[k]);
+      i = end - 1;
+    }
+    this.sendKeys();
+  };
+
+  // A ring that is full (a long paste while a program runs) takes the rest
+  // as it empties.
+  Session.prototype.sendKeys = function () {
+    var s = this;
+    if (s.keys.length) s.keys.splice(0, ZorvanChannel.putKeys(s.channel, s.keys));
+    ZorvanChannel.wake(s.channel);
+    if (s.keys.length && !s.ended) setTimeout(function () { s.sendKeys(); }, 10);
+  };
+
+  // The terminal's size; a change ends a key wait, as SIGWINCH does.
+  Session.prototype.sized = function () {
+    var slots = this.channel.slots;
+    Atomics.store(slots, ZorvanChannel.COLUMNS, term.cols);
+    Atomics.store(slots, ZorvanChannel.ROWS, term.rows);
+  };
+  Session.prototype.resized = function () {
+    var slots = this.channel.slots;
+    this.sized();
+    Atomics.store(slots, ZorvanChannel.WINDOW_CHANGED, 1);
+    Atomics.store(slots, ZorvanChannel.RESIZE_WAKE, 1);
+    Atomics.add(slots, ZorvanChannel.RESIZES, 1);
+    ZorvanChannel.wake(this.channel);
+  };
+
+  // A file for the working directory: a letter of a small JSON header and
+  // the bytes, handed over in chunks the size of the mail slot.
+  Session.prototype.storeFile = function (name, bytes) {
+    var header = encoder.encode(JSON.stringify({ type: 'store', name: name }));
+    var letter = new Uint8Array(4 + header.length + bytes.length);
+    new DataView(letter.buffer).setUint32(0, header.length, true);
+    letter.set(header, 4);
+    letter.set(bytes, 4 + header.length);
+    this.letters.push(letter);
+    this.sendMail();
+  };
+  Session.prototype.sendMail = function () {
+    var c = this.channel;
+    if (Atomics.load(c.slots, ZorvanChannel.MAIL_LENGTH)) return;
+    if (!this.sending) {
+      if (!this.letters.length) return;
+      this.sending = { letter: this.letters.shift(), at: 0 };
+    }
+    var letter = this.sending.letter, at = this.sending.at;
+    var n = Math.min(ZorvanChannel.MAIL_SIZE, letter.length - at);
+    c.mail.set(letter.subarray(at, at + n));
+    var last = at + n === letter.length;
+    this.sending = last ? null : { letter: letter, at: at + n };
+    Atomics.store(c.slots, ZorvanChannel.MAIL_LAST, last ? 1 : 0);
+    Atomics.store(c.slots, ZorvanChannel.MAIL_LENGTH, n);
+    ZorvanChannel.wake(c);
+  };
+
+  // What tests and the controls ask of the session.
+  Session.prototype.zvFilesStored = function () { return files.stored(); };
+
   var starting = false;
   function startSession() {
     starting = true;
     say('');
     window.zorvanReady = false;
-    return Promise.all([loadExamples(), loadRunFile()]).then(function (loaded) {
+    return Promise.all([loadExamples(), loadRunFile(), files.stored().then(files.load)]).then(function (loaded) {
       var run = loaded[1];
-      var files = {};
-      var args = [];
+      var start = { stored: loaded[2], examples: loaded[0], files: {}, arguments: [] };
       if (run) {
-        files[run.path] = run.bytes;
-        args.push(run.path);
+        start.files[run.path] = run.bytes;
+        start.arguments.push(run.path);
       }
-      var started = 0;
-      var module = {
-        term: term,
-        examples: loaded[0],
-        files: files,
-        arguments: args,
-        print: function (text) { console.log(text); },
-        printErr: function (text) { console.error(text); },
-        preRun: [],
-        onRuntimeInitialized: function () {
-          started = performance.now();
-          window.zorvanReady = true;
-        },
-        onSessionEnded: function (code) {
-          var ms = performance.now() - started;
-          if (run) {
-            window.zorvanRunTime = ms;
-            term.write('\r\nRan for ' + ms.toFixed(0) + ' ms\r\n');
-          }
-          endSession('Session ended.');
-        },
-        onAbort: function (what) {
-          endSession('Zorvan stopped: ' + what);
-        },
-        onCrash: function (e) {
-          endSession('Zorvan stopped: ' + (e && e.message ? e.message : e) + '.');
-        },
-      };
-      session = module;
-      window.zorvan = module;
+      var s = new Session(run);
+      start.buffer = s.channel.buffer;
+      s.worker.postMessage(start);
+      session = s;
+      window.zorvan = s;
       starting = false;
-      return createZorvan(module);
     }).catch(function (e) {
       starting = false;
-      endSession('Zorvan could not start: ' + e);
+      say('Zorvan could not start: ' + e);
+      term.write('\r\nZorvan could not start: ' + e + ' Press any key to try again.\r\n');
     });
-  }
-
-  function endSession(why) {
-    session = null;
-    term.write('\x1b[0m\x1b[?25h\r\n' + why + ' Press any key to start a new session.\r\n');
   }
 
   term.onData(function (data) {
     if (session) {
-      if (session.zvFeed) session.zvFeed(data);
+      session.feed(data);
       return;
     }
     if (starting) return;
@@ -134,11 +337,9 @@
   document.getElementById('open').addEventListener('change', function (event) {
     var file = event.target.files[0];
     event.target.value = '';
-    if (!file || !session || !session.zvStoreFile) return;
+    if (!file || !session) return;
     file.arrayBuffer().then(function (buffer) {
-      session.zvStoreFile(file.name, new Uint8Array(buffer));
-      say('Copied ' + file.name + ' into the working directory.');
-      listFiles();
+      if (session) session.storeFile(file.name, new Uint8Array(buffer));
       term.focus();
     });
   });
@@ -146,10 +347,9 @@
   // Download: a file of the working directory to the user's computer.
   var chooser = document.getElementById('files');
   function listFiles() {
-    if (!session || !session.zvListFiles) return;
     var chosen = chooser.value;
     chooser.textContent = '';
-    session.zvListFiles().forEach(function (name) {
+    files.names().forEach(function (name) {
       var option = document.createElement('option');
       option.value = option.textContent = name;
       chooser.appendChild(option);
@@ -161,8 +361,8 @@
   document.getElementById('download').addEventListener('click', function () {
     listFiles();
     var name = chooser.value;
-    if (!name || !session) return say('No file chosen.');
-    var blob = new Blob([session.zvReadFile(name)], { type: 'application/octet-stream' });
+    if (!name) return say('No file chosen.');
+    var blob = new Blob([files.read(name)], { type: 'application/octet-stream' });
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;
@@ -190,5 +390,34 @@
     });
   }
 
-  whenFilesAreOurs(startSession);
+  // The interpreter's worker shares memory with the page, which a browser
+  // allows only to a cross-origin isolated page.  A server that sends the
+  // headers for it makes it so; any other gets them from our service worker
+  // (isolation.js): the first visit registers it and loads the page again
+  // through it.
+  function whenIsolated(start) {
+    var RELOADED = 'zorvan-isolating';
+    if (window.crossOriginIsolated) {
+      sessionStorage.removeItem(RELOADED);
+      return start();
+    }
+    function cannot(why) {
+      sessionStorage.removeItem(RELOADED);
+      term.write('Zorvan cannot run here: ' + why + '\r\n');
+      say('Zorvan needs the page served from https:// or localhost, or with the headers ' +
+          'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp.');
+    }
+    if (!('serviceWorker' in navigator)) return cannot('this page cannot be isolated (no service workers).');
+    if (sessionStorage.getItem(RELOADED)) return cannot('the page was not isolated after loading it again.');
+    navigator.serviceWorker.register('isolation.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      sessionStorage.setItem(RELOADED, '1');
+      location.reload();
+    }, function (e) {
+      cannot('the service worker did not start (' + e + ').');
+    });
+  }
+
+  whenIsolated(function () { whenFilesAreOurs(startSession); });
 })();

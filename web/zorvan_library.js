@@ -1,12 +1,12 @@
 // What the browser back end of the platform layer (src/platform/web_*.cpp)
-// asks of the page: the terminal's output and input, its size, the clock's
-// waits and the end of the session.  The state they share lives in
-// Module.zv, set up by zorvan_pre.js; the page feeds it keys and sizes.
+// asks of the page.  The interpreter runs in a worker of its own; the state
+// these imports share lives in Module.zv (zorvan_pre.js), which reads the
+// keys, the break and the terminal's size from the buffer it shares with the
+// page (channel.js) and posts the output to the page.
 //
-// Only zv_wait_input, zv_yield and zv_sleep hand control back to the page
-// (Asyncify unwinds the interpreter's stack and rewinds it when they wake).
-// Each of them is entered twice, to sleep and again to wake, so whatever it
-// decides is decided inside the handleSleep callback, which runs once.
+// The waits (zv_wait_input, zv_sleep) block the worker with Atomics.wait:
+// the page wakes it when a key, a break, a resize or mail comes.  Every
+// wait, turn and write first hands the page what changed in the files.
 
 mergeInto(LibraryManager.library, {
   // Output bytes, UTF-8 and escape sequences, as a terminal takes them.  The
@@ -17,52 +17,39 @@ mergeInto(LibraryManager.library, {
 
   // The next key byte, or -1 when none is waiting.
   zv_next_byte: function () {
-    return Module.zv.input.length ? Module.zv.input.shift() : -1;
+    return Module.zv.nextByte();
   },
 
   // Ctrl-C (while no key wait takes it as a key) and Ctrl-\ set the break;
   // this takes it: 1 when one came since the last call.
   zv_take_break: function () {
-    var b = Module.zv.breakPending;
-    Module.zv.breakPending = false;
-    return b ? 1 : 0;
+    return Module.zv.takeFlag(ZorvanChannel.BREAK);
   },
 
-  // Waits until a key byte is queued, a break comes or `timeout_ms` has gone
-  // by (-1: no limit).  While it waits with `ctrl_c_as_key`, Ctrl-C is queued
-  // as the byte 3 instead of setting the break.
+  // Waits until a key byte is queued, a break or a resize comes, or
+  // `timeout_ms` has gone by (-1: no limit).  While it waits with
+  // `ctrl_c_as_key`, Ctrl-C comes as the byte 3 instead of the break.
   zv_wait_input: function (timeout_ms, ctrl_c_as_key) {
-    var zv = Module.zv;
-    Asyncify.handleSleep(function (wakeUp) {
-      if (zv.input.length || zv.breakPending) return wakeUp(0);
-      zv.ctrlCAsKey = !!ctrl_c_as_key;
-      zv.sleepUntil(wakeUp, timeout_ms, true);
-    });
+    Module.zv.wait(timeout_ms, true, ctrl_c_as_key);
   },
 
-  // Gives the page a turn: it draws what was written and handles the keys,
-  // clicks and resizes that came meanwhile.  A message to ourselves comes
-  // back sooner than a timer would.
+  // A running program's turn (every 20 ms or so): the page is not waiting
+  // for it any more, but files that changed and mail that came are seen to.
   zv_yield: function () {
-    Asyncify.handleSleep(function (wakeUp) {
-      Module.zv.afterTurn(function () { Module.zv.resume(wakeUp); });
-    });
+    Module.zv.settle();
   },
 
   // Sleeps, or less when a break comes first.
   zv_sleep: function (ms) {
-    var zv = Module.zv;
-    Asyncify.handleSleep(function (wakeUp) {
-      if (zv.breakPending) return wakeUp(0);
-      zv.sleepUntil(wakeUp, ms, false);
-    });
+    Module.zv.wait(ms, false, 0);
   },
 
   // fsync (SEEK makes the data written so far reach the disk): the file
-  // systems here are in memory, so it starts the write-back to IndexedDB
-  // and does not wait for it.
+  // systems here are in memory; the page stores what changed.
+  fd_sync__deps: ['$FS', '$PATH_FS'],
   fd_sync: function (fd) {
-    Module.zv.filesChanged();
+    var stream = FS.getStream(fd);
+    Module.zv.filesChanged(stream && stream.path ? PATH_FS.resolve(stream.path) : null);
     return 0;
   },
 
@@ -73,27 +60,22 @@ mergeInto(LibraryManager.library, {
   // The terminal changed size (the browser window did): 1 once after each
   // change, for the editor to lay its screen out again.
   zv_take_window_change: function () {
-    var changed = Module.zv.windowChanged;
-    Module.zv.windowChanged = false;
-    return changed ? 1 : 0;
+    return Module.zv.takeFlag(ZorvanChannel.WINDOW_CHANGED);
   },
   // 1 once when a change of size ended a key wait.
   zv_take_resize_wake: function () {
-    var woke = Module.zv.resizeWake;
-    Module.zv.resizeWake = false;
-    return woke ? 1 : 0;
+    return Module.zv.takeFlag(ZorvanChannel.RESIZE_WAKE);
   },
 
   zv_columns: function () {
-    return Module.zv.columns();
+    return Atomics.load(Module.zv.channel.slots, ZorvanChannel.COLUMNS);
   },
   zv_rows: function () {
-    return Module.zv.rows();
+    return Atomics.load(Module.zv.channel.slots, ZorvanChannel.ROWS);
   },
 
-  // The session is over: the page says so and offers a fresh one.  The
-  // file systems named here are the ones zorvan_pre.js sets up.
-  zv_session_ended__deps: ['$FS', '$IDBFS', '$MEMFS', '$ENV', '$PATH', '$PATH_FS'],
+  // The session is over: the page says so and offers a fresh one.
+  zv_session_ended__deps: ['$FS', '$MEMFS', '$ENV', '$PATH', '$PATH_FS'],
   zv_session_ended: function (status) {
     Module.zv.ended(status);
   },

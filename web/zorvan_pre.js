@@ -1,236 +1,239 @@
-// Runs inside the interpreter's module before it starts: the console state
-// the platform layer's imports share with the page (Module.zv), and the file
-// system: the working directory is kept in IndexedDB, loaded before the
-// banner and written back after every change; the bundled examples sit in a
-// read-only folder inside it and are never stored.
+// Runs inside the interpreter's module, in its worker, before it starts:
+// the console state the platform layer's imports share (Module.zv), and the
+// file system.  The working directory is in memory here; the page keeps it
+// in IndexedDB.  It hands in what was stored before the module starts (so
+// the files are there before the banner), and every change goes back to it
+// as soon as the interpreter next writes, waits or takes its turn, whichever
+// comes first.  The bundled examples sit in a read-only folder inside the
+// working directory and are never stored.
 //
-// The page passes in: term (an xterm.js Terminal), examples (name -> bytes),
+// The worker (worker.js) passes in: channel (ZorvanChannel views of the
+// buffer shared with the page), post(message, transfer) to the page, stored
+// ([path, entry] as the page's store keeps them), examples (name -> bytes),
 // files (path -> bytes, written before the start, outside the working
-// directory), home (the working directory), onSessionEnded(status),
-// onSynced().
+// directory), home (the working directory).
 
 var ZV_HOME = Module['home'] || '/home/zorvan';
 var ZV_EXAMPLES = ZV_HOME + '/examples';
 
 Module['zv'] = (function () {
-  var encoder = new TextEncoder();
-  var channel = new MessageChannel();
-  var turns = [];
-  channel.port1.onmessage = function () {
-    var f = turns.shift();
-    if (f) f();
-  };
+  var C = ZorvanChannel;
+  var channel = Module['channel'];
+  var slots = channel.slots;
+  var post = Module['post'];
+  var started = 0;
+
+  // The letter being put together from the page's mail chunks.
+  var letter = [];
 
   var zv = {
-    input: [],
-    breakPending: false,
-    ctrlCAsKey: false,
-    // The wait in progress: {wakeUp, timer, onKey}.
-    sleeper: null,
+    channel: channel,
+
+    start: function () {
+      started = performance.now();
+    },
 
     write: function (bytes) {
-      if (Module['term']) Module['term'].write(bytes);
+      if (files.dirty) storeChanges();
+      post({ type: 'output', bytes: bytes }, [bytes.buffer]);
     },
 
-    // Keys typed in the terminal, as its onData gives them (a string).
-    // Ctrl-C is the break unless a key wait takes it as a key; Ctrl-\ is
-    // always the break (our Ctrl-Break).
-    feed: function (text) {
-      for (var i = 0; i < text.length; ++i) {
-        var c = text.charCodeAt(i);
-        if ((c === 3 && !zv.ctrlCAsKey) || c === 0x1c) {
-          zv.breakPending = true;
-          continue;
-        }
-        var end = i + 1;
-        if (c >= 0xd800 && c < 0xdc00 && end < text.length) ++end;
-        var bytes = encoder.encode(text.slice(i, end));
-        for (var k = 0; k < bytes.length; ++k) zv.input.push(bytes[k]);
-        i = end - 1;
+    nextByte: function () {
+      return C.takeKey(channel);
+    },
+
+    takeFlag: function (slot) {
+      return Atomics.exchange(slots, slot, 0);
+    },
+
+    // Blocks until `ms` have gone by (-1: no limit) or a break comes; with
+    // `onKey`, also until a key byte is there or the terminal changes size.
+    wait: function (ms, onKey, ctrlCAsKey) {
+      var end = ms < 0 ? Infinity : performance.now() + ms;
+      var resizes = Atomics.load(slots, C.RESIZES);
+      if (onKey) Atomics.store(slots, C.CTRL_C_AS_KEY, ctrlCAsKey ? 1 : 0);
+      for (;;) {
+        var seen = Atomics.load(slots, C.WAKE);
+        zv.settle();
+        if (Atomics.load(slots, C.BREAK)) break;
+        if (onKey && (C.keysWaiting(channel) || Atomics.load(slots, C.RESIZES) !== resizes)) break;
+        var left = end - performance.now();
+        if (left <= 0) break;
+        Atomics.wait(slots, C.WAKE, seen, left === Infinity ? undefined : left);
       }
-      var s = zv.sleeper;
-      if (s && (zv.breakPending || (s.onKey && zv.input.length))) zv.wake();
+      if (onKey) Atomics.store(slots, C.CTRL_C_AS_KEY, 0);
     },
 
-    // The page's terminal changed size: like SIGWINCH, it ends a key wait.
-    windowChanged: false,
-    resizeWake: false,
-    resized: function () {
-      zv.windowChanged = zv.resizeWake = true;
-      var s = zv.sleeper;
-      if (s && s.onKey) zv.wake();
+    // What the page is owed or has sent: the changed files go to it, its
+    // mail is read.
+    settle: function () {
+      if (files.dirty) storeChanges();
+      if (Atomics.load(slots, C.MAIL_LENGTH)) takeMail();
     },
 
-    sleepUntil: function (wakeUp, ms, onKey) {
-      var s = { wakeUp: wakeUp, timer: null, onKey: onKey };
-      if (ms >= 0) s.timer = setTimeout(zv.wake, ms);
-      zv.sleeper = s;
-    },
-
-    wake: function () {
-      var s = zv.sleeper;
-      if (!s) return;
-      zv.sleeper = null;
-      zv.ctrlCAsKey = false;
-      if (s.timer !== null) clearTimeout(s.timer);
-      zv.resume(s.wakeUp);
-    },
-
-    afterTurn: function (f) {
-      turns.push(f);
-      channel.port2.postMessage(0);
-    },
-
-    // Carries on the interpreter.  The end of the session (QUIT) leaves it
-    // by an exception of the runtime's own, which is no error here; any
-    // other (the browser's stack overflowing, say) ends the session.
-    resume: function (wakeUp) {
-      try {
-        wakeUp(0);
-      } catch (e) {
-        if (!(e instanceof ExitStatus) && e !== 'unwind') zv.crashed(e);
-      }
-    },
-
-    crashed: function (e) {
-      console.error('Zorvan stopped:', e);
-      if (Module['onCrash']) zv.afterTurn(function () { Module['onCrash'](e); });
-    },
-
-    columns: function () {
-      return Module['term'] ? Module['term'].cols : 80;
-    },
-    rows: function () {
-      return Module['term'] ? Module['term'].rows : 25;
-    },
-
-    filesChanged: function () {
-      zvSyncFiles();
+    // A file or directory changed (`path`, absolute, or null when which is
+    // not known).
+    filesChanged: function (path) {
+      files.dirty = true;
+      if (path) files.touched.add(path);
+      else files.all = true;
     },
 
     ended: function (status) {
-      if (Module['onSessionEnded']) zv.afterTurn(function () { Module['onSessionEnded'](status); });
+      if (files.dirty) storeChanges();
+      post({ type: 'ended', status: status, ms: performance.now() - started });
     },
   };
+
+  // One chunk of the page's mail; a letter is done with its last chunk.
+  function takeMail() {
+    var n = Atomics.load(slots, C.MAIL_LENGTH);
+    letter.push(channel.mail.slice(0, n));
+    var last = Atomics.load(slots, C.MAIL_LAST);
+    Atomics.store(slots, C.MAIL_LENGTH, 0);
+    post({ type: 'mail taken' });
+    if (!last) return;
+    var size = letter.reduce(function (sum, part) { return sum + part.length; }, 0);
+    var whole = new Uint8Array(size);
+    for (var i = 0, at = 0; i < letter.length; at += letter[i].length, ++i) whole.set(letter[i], at);
+    letter = [];
+    var headerLength = new DataView(whole.buffer).getUint32(0, true);
+    var header = JSON.parse(new TextDecoder().decode(whole.subarray(4, 4 + headerLength)));
+    var body = whole.subarray(4 + headerLength);
+    if (header.type === 'store') storeFile(header.name, body);
+  }
+
+  // The open control: a file copied into the working directory.
+  function storeFile(name, bytes) {
+    var path = ZV_HOME + '/' + name;
+    try {
+      FS.writeFile(path, bytes);
+    } catch (e) {
+      post({ type: 'stored', name: name, error: String(e) });
+      return;
+    }
+    zv.filesChanged(path);
+    storeChanges();
+    post({ type: 'stored', name: name });
+  }
+
   return zv;
 })();
 
-// What escapes the interpreter before its first wait comes here.
+// What escapes the interpreter ends the session, except the end of the
+// session itself (QUIT leaves by an exception of the runtime's own).
 Module['quit'] = function (status, thrown) {
   if (thrown instanceof ExitStatus) throw thrown;
-  Module['zv'].crashed(thrown);
-};
-
-Module['zvFeed'] = function (text) {
-  Module['zv'].feed(text);
-};
-Module['zvResized'] = function () {
-  Module['zv'].resized();
-};
-
-// The page's open control writes a file into the working directory.
-Module['zvStoreFile'] = function (name, bytes) {
-  FS.writeFile(ZV_HOME + '/' + name, bytes);
-  zvSyncFiles();
-};
-
-// The page's download control: the plain files of the working directory.
-Module['zvListFiles'] = function () {
-  return FS.readdir(ZV_HOME).filter(function (name) {
-    return name !== '.' && name !== '..' && FS.isFile(FS.stat(ZV_HOME + '/' + name).mode);
-  }).sort();
-};
-Module['zvReadFile'] = function (name) {
-  return FS.readFile(ZV_HOME + '/' + name);
+  console.error('Zorvan stopped:', thrown);
+  Module['post']({ type: 'crashed', message: String(thrown && thrown.message ? thrown.message : thrown) });
 };
 
 // --- Files ---------------------------------------------------------------
 
-var zvSync = { busy: false, again: false, waiting: [] };
+// What the page has stored: path -> modification time in ms.  `touched`
+// names what changed since, in case a change kept the time (two writes in
+// one millisecond); `all` sends everything again (a directory renamed, a
+// sync whose file is unknown).
+var files = { dirty: false, all: false, touched: new Set(), stored: new Map() };
 
-// Writes the working directory back to IndexedDB.  The write starts once
-// the interpreter waits (so a file written and renamed in one go is seen
-// renamed), and a change made while a write is under way is followed by one
-// more write; a write that failed because the files changed under it is
-// simply repeated.
-function zvSyncFiles() {
-  if (zvSync.busy) {
-    zvSync.again = true;
-    return;
-  }
-  zvSync.busy = true;
-  setTimeout(function write() {
-    FS.syncfs(false, function (err) {
-      if (zvSync.again) {
-        zvSync.again = false;
-        setTimeout(write, 0);
-        return;
-      }
-      zvSync.busy = false;
-      if (err) console.error('Zorvan: files not stored', err);
-      var w = zvSync.waiting;
-      zvSync.waiting = [];
-      w.forEach(function (f) { f(); });
-      if (Module['onSynced']) Module['onSynced']();
-    });
-  }, 0);
-}
-
-// Resolves once every change so far is in IndexedDB.
-Module['zvFilesStored'] = function () {
-  return new Promise(function (resolve) {
-    if (!zvSync.busy) return resolve();
-    zvSync.waiting.push(resolve);
-  });
-};
-
-function zvInWorkingDirectory(path) {
-  try {
-    path = PATH_FS.resolve(path);
-  } catch (e) {
-    return false;
-  }
+function zvIsStored(path) {
   return (path === ZV_HOME || path.indexOf(ZV_HOME + '/') === 0) &&
          path !== ZV_EXAMPLES && path.indexOf(ZV_EXAMPLES + '/') !== 0;
 }
 
-// Every call that changes a file or a directory is followed by a write-back:
+function zvAbsolute(path) {
+  try {
+    return PATH_FS.resolve(path);
+  } catch (e) {
+    return null;
+  }
+}
+
+// Walks the working directory and sends the page every entry that is new
+// or changed and the paths of those that are gone, in the form its store
+// keeps them: {timestamp, mode} for a directory, with contents for a file.
+function storeChanges() {
+  var now = new Map();
+  var put = [];
+  var check = [ZV_HOME];
+  while (check.length) {
+    var dir = check.pop();
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (path === ZV_EXAMPLES) return;
+      var stat = FS.stat(path);
+      var time = stat.mtime.getTime();
+      now.set(path, time);
+      var changed = files.all || files.stored.get(path) !== time || files.touched.has(path);
+      if (FS.isDir(stat.mode)) {
+        check.push(path);
+        if (changed) put.push([path, { timestamp: stat.mtime, mode: stat.mode }]);
+      } else if (FS.isFile(stat.mode) && changed) {
+        put.push([path, { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }]);
+      }
+    });
+  }
+  var remove = [];
+  files.stored.forEach(function (time, path) {
+    if (!now.has(path)) remove.push(path);
+  });
+  files.stored = now;
+  files.dirty = files.all = false;
+  files.touched.clear();
+  if (put.length || remove.length) {
+    Module['post']({ type: 'files', put: put, remove: remove },
+                   put.filter(function (e) { return e[1].contents; }).map(function (e) { return e[1].contents.buffer; }));
+  }
+}
+
+// Every call that changes a file or a directory marks the files changed:
 // the close of a file opened for writing (SAVE, CLOSE, the editor's save),
-// unlink (KILL), rename (NAME), mkdir, rmdir.
+// unlink (KILL), rename (NAME), mkdir, rmdir, truncate.
 function zvWatchChanges() {
-  function after(name, touches) {
+  function after(name, changed) {
     var original = FS[name];
     FS[name] = function () {
       var result = original.apply(FS, arguments);
-      if (touches.apply(null, arguments)) zvSyncFiles();
+      changed.apply(null, arguments);
       return result;
     };
   }
+  function path(p) {
+    if (typeof p !== 'string') return;
+    var absolute = zvAbsolute(p);
+    if (absolute && zvIsStored(absolute)) Module['zv'].filesChanged(absolute);
+  }
   var O_ACCMODE = 3;
   after('close', function (stream) {
-    return (stream.flags & O_ACCMODE) !== 0 && stream.path && zvInWorkingDirectory(stream.path);
+    if ((stream.flags & O_ACCMODE) !== 0 && stream.path) path(stream.path);
   });
-  after('unlink', zvInWorkingDirectory);
-  after('rmdir', zvInWorkingDirectory);
-  after('mkdir', zvInWorkingDirectory);
-  after('rename', function (from, to) { return zvInWorkingDirectory(from) || zvInWorkingDirectory(to); });
-  after('truncate', function (path) { return typeof path === 'string' && zvInWorkingDirectory(path); });
+  after('unlink', path);
+  after('rmdir', path);
+  after('mkdir', path);
+  after('truncate', path);
+  after('rename', function (from, to) {
+    var a = zvAbsolute(from), b = zvAbsolute(to);
+    if ((a && zvIsStored(a)) || (b && zvIsStored(b))) Module['zv'].filesChanged(null);
+  });
 }
 
-// The examples folder is a file system of its own inside the working
-// directory; IndexedDB never sees it.
-function zvKeepExamplesOut() {
-  var original = IDBFS.getLocalSet;
-  IDBFS.getLocalSet = function (mount, callback) {
-    original(mount, function (err, set) {
-      if (set) {
-        Object.keys(set.entries).forEach(function (path) {
-          if (path === ZV_EXAMPLES || path.indexOf(ZV_EXAMPLES + '/') === 0) delete set.entries[path];
-        });
-      }
-      callback(err, set);
-    });
-  };
+// The stored files, as the page read them, before anything else.
+function zvLoadStored() {
+  var stored = (Module['stored'] || []).slice().sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+  stored.forEach(function (e) {
+    var path = e[0], entry = e[1];
+    if (!zvIsStored(path)) return;
+    try {
+      if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+      else FS.writeFile(path, entry.contents);
+      FS.chmod(path, entry.mode);
+      FS.utime(path, entry.timestamp, entry.timestamp);
+      files.stored.set(path, FS.stat(path).mtime.getTime());
+    } catch (err) {
+      console.error('Zorvan: stored file not loaded', path, err);
+    }
+  });
 }
 
 function zvMakeExamples() {
@@ -248,20 +251,14 @@ function zvMakeExamples() {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdirTree(ZV_HOME);
-  FS.mount(IDBFS, {}, ZV_HOME);
   ENV['HOME'] = ZV_HOME;
-  zvKeepExamplesOut();
-  addRunDependency('zorvan-files');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('Zorvan: stored files not loaded', err);
-    zvMakeExamples();
-    var files = Module['files'] || {};
-    Object.keys(files).forEach(function (path) {
-      FS.mkdirTree(PATH.dirname(path));
-      FS.writeFile(path, files[path]);
-    });
-    FS.chdir(ZV_HOME);
-    zvWatchChanges();
-    removeRunDependency('zorvan-files');
+  zvLoadStored();
+  zvMakeExamples();
+  var run = Module['files'] || {};
+  Object.keys(run).forEach(function (path) {
+    FS.mkdirTree(PATH.dirname(path));
+    FS.writeFile(path, run[path]);
   });
+  FS.chdir(ZV_HOME);
+  zvWatchChanges();
 });

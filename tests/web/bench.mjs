@@ -35,6 +35,7 @@ function native(name) {
 async function inPage(context, url, name) {
   const page = await context.newPage();
   await page.goto(url + '?run=extra/' + name + '.bas');
+  await h.isolated(page);
   await page.waitForFunction(() => window.zorvanRunTime !== undefined, null, { timeout: 300000 });
   const ms = await page.evaluate(() => window.zorvanRunTime);
   const lines = (await h.allLines(page)).filter((l) => l.trim());

@@ -157,7 +157,23 @@ export async function openSite(context, url) {
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(url);
+  await isolated(page);
   return { page, errors };
+}
+
+// The page's first visit registers its service worker and loads itself
+// again through it, cross-origin isolated: waits for that.
+export async function isolated(page, timeout = 10000) {
+  const start = Date.now();
+  for (;;) {
+    try {
+      if (await page.evaluate(() => window.crossOriginIsolated && document.readyState === 'complete')) return;
+    } catch {
+      // The page was loading itself again.
+    }
+    if (Date.now() - start > timeout) throw new Error(`the page was not cross-origin isolated within ${timeout} ms`);
+    await page.waitForTimeout(25);
+  }
 }
 
 // Reloads the page and waits for the new session's prompt, once every file
