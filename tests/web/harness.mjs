@@ -14,8 +14,10 @@ const TYPES = {
   '.json': 'application/json', '.bas': 'text/plain',
 };
 
-// Serves `root` and, under /extra/, the folder `extra` (the benchmarks).
-export function serve(root, extra) {
+// Serves `root` and, under /extra/, the folder `extra` (the benchmarks), as
+// a plain static server does; with `isolating`, with the headers that make
+// a page cross-origin isolated, as a server set up for it would.
+export function serve(root, extra, { isolating = false } = {}) {
   const server = createServer(async (req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let base = root;
@@ -31,7 +33,12 @@ export function serve(root, extra) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+      if (isolating) {
+        headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+        headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+      }
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end();

@@ -280,3 +280,86 @@ test('a second page of the site waits until the first is closed, so neither undo
   assert.deepEqual(await h.run(second, 'OPEN "shared.txt" FOR INPUT AS #1: LINE INPUT #1, L$: CLOSE #1: PRINT L$'),
                    ['from the first']);
 });
+
+test('files kept by the page before (IndexedDB entries in the same form) are there after a reload', async (t) => {
+  const page = await session(t);
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/home/zorvan', 21);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const when = new Date(2026, 0, 2, 3, 4, 5);
+      store.put({ timestamp: when, mode: 0o40755 }, '/home/zorvan/older');
+      store.put({ timestamp: when, mode: 0o100644, contents: new TextEncoder().encode('PRINT "kept before"\r\n') },
+                '/home/zorvan/older/kept.bas');
+      transaction.oncomplete = () => { open.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+  await h.reload(page);
+  assert.deepEqual(await h.run(page, 'RUN "older/kept"'), ['kept before']);
+  // A change to them is stored too: the file goes, its folder stays.
+  await h.run(page, 'KILL "older/kept.bas"');
+  await h.reload(page);
+  assert.deepEqual(await h.run(page, 'RUN "older/kept"'), ['Error: No such file or directory']);
+  assert.deepEqual(await h.run(page, 'CHDIR "older": PRINT CWD$: CHDIR ".."'), ['/home/zorvan/older']);
+});
+
+test('a file opened while a program runs reaches it at its next turn, whole, however large', async (t) => {
+  const page = await session(t);
+  await h.enter(page, 'DO: LOOP');
+  await h.waitForLine(page, (l) => l === '> DO: LOOP');
+  // Larger than the mail slot the page hands files over in, and not a
+  // multiple of it.
+  const big = Buffer.alloc(2_500_003);
+  for (let i = 0; i < big.length; ++i) big[i] = 32 + ((i * 7 + (i >> 10)) % 95);
+  await page.setInputFiles('#open', { name: 'big.txt', mimeType: 'text/plain', buffer: big });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('big.txt'));
+  await page.keyboard.press('Control+C');
+  await h.waitForPrompt(page);
+  assert.deepEqual(await h.run(page, 'OPEN "big.txt" FOR INPUT AS #1: PRINT LOF(1): CLOSE #1'), [' 2500003']);
+
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.evaluate(() => {
+      const chooser = document.getElementById('files');
+      chooser.dispatchEvent(new Event('focus'));
+      chooser.value = 'big.txt';
+      document.getElementById('download').click();
+    }),
+  ]);
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  assert.ok(Buffer.concat(chunks).equals(big), 'the file came back changed');
+});
+
+test('keys pasted faster than a program takes them all arrive, in order', async (t) => {
+  const page = await session(t);
+  // More than the key ring between the page and the interpreter holds.
+  const count = 100_000;
+  await h.enter(page, `S = 0: FOR N = 1 TO ${count}: DO: K$ = INKEY$: LOOP UNTIL K$ <> "": S = (S * 3 + ASC(K$)) MOD 1000003: NEXT N: PRINT "got"; S`);
+  await h.waitForLine(page, (l) => l.startsWith('> S = 0'));
+  const text = Array.from({ length: count }, (_, i) => String.fromCharCode(97 + ((i * 7 + (i >> 5)) % 26))).join('');
+  let sum = 0;
+  for (const c of text) sum = (sum * 3 + c.charCodeAt(0)) % 1000003;
+  await page.evaluate((text) => window.term.paste(text), text);
+  await h.waitForLine(page, (l) => l === `got ${sum}`, 30000);
+  await h.waitForPrompt(page);
+});
+
+test('cross-origin isolation comes from the site\'s service worker, or from a server that sends the headers', async (t) => {
+  const page = await session(t);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller?.scriptURL.endsWith('/isolation.js')), true);
+
+  const isolating = await h.serve(site, null, { isolating: true });
+  t.after(() => isolating.server.close());
+  const { page: other, errors } = await h.openSite(browser.context, isolating.url);
+  t.after(async () => {
+    await other.close();
+    assert.deepEqual(errors, []);
+  });
+  assert.equal(await other.evaluate(() => navigator.serviceWorker.controller), null);
+  await h.waitForPrompt(other);
+  assert.deepEqual(await h.run(other, 'PRINT 2+2'), [' 4']);
+});
