@@ -64,18 +64,67 @@ bool step_and_test(ForRecord& r) {
 
 }  // namespace
 
-void cmd_for() {
-    ArgumentList args;
+namespace {
+// A FOR of the stored program as its first run cut it, while the program is
+// the same (the variable, start, limit and step where they stand; `count`
+// entries, checked), and the scalar it counts with while that is current, so
+// that a loop entered again neither cuts its text nor reads its name.
+struct ForSite {
+    const uint8_t* text;
+    unsigned program;
+    int count;
+    Span entry[7];
+    ScalarTarget target;
+};
+constexpr unsigned FOR_SITES = 64;  // a power of two
+ForSite for_sites[FOR_SITES];
+
+ForSite& for_site_of(const uint8_t* arguments) { return for_sites[position_slot(arguments, FOR_SITES)]; }
+
+// The FOR's pieces, checked: remembered, or cut now (and remembered for the
+// stored program).
+const ForSite& cut_for(uint8_t* arguments) {
+    ForSite& site = for_site_of(arguments);
+    if (site.text == arguments && site.program == program_generation) return site;
+    static ForSite typed;  // a typed line's buffer holds other text next time
+    SpanList args;
     const char delimiters[4] = {static_cast<char>(codes.equals), static_cast<char>(codes.to),
                                 static_cast<char>(codes.step), 0};
-    split_into(args, running.arguments, 7, delimiters);
-    uint8_t** entry = args.entry;
+    split_spans(args, arguments, 7, delimiters);
+    const Span* entry = args.entry;
     const int count = args.count;
-    if (count < 5 || count == 6 || entry[1][0] != codes.equals || entry[3][0] != codes.to)
+    if (count < 5 || count == 6 || entry[1].first() != codes.equals || entry[3].first() != codes.to)
         signal_error("FOR with misplaced = or TO");
-    if (count == 7 && entry[5][0] != codes.step) signal_error("Syntax");
+    if (count == 7 && entry[5].first() != codes.step) signal_error("Syntax");
+    ForSite& cut = in_program_memory(arguments) ? site : typed;
+    cut.text = arguments;
+    cut.program = program_generation;
+    cut.count = count;
+    for (int k = 0; k < count; ++k) cut.entry[k] = entry[k];
+    cut.target = ScalarTarget{0, 0, 0, -1};
+    return cut;
+}
 
-    const FoundVariable found = locate_variable(entry[0], 0, 0);
+// The loop variable: the remembered scalar, or looked up where the reference
+// stands (the look-up stops at its end).
+FoundVariable loop_variable(uint8_t* arguments, const Span& name) {
+    ForSite& site = for_site_of(arguments);
+    const bool stored = site.text == arguments && site.program == program_generation;
+    if (stored && scalar_target_current(site.target)) return {scalar_target_value(site.target), site.target.entry};
+    const FoundVariable found = locate_variable(name.start, 0, 0);
+    // An element's subscripts may have run a FOR that took this slot.
+    if (stored && site.text == arguments && is_scalar_entry(found.entry)) site.target = scalar_target_of(found.entry);
+    return found;
+}
+}  // namespace
+
+void cmd_for() {
+    // A copy: evaluating the expressions may run FORs that take the slot.
+    const ForSite cut = cut_for(running.arguments);
+    const Span* entry = cut.entry;
+    const int count = cut.count;
+
+    const FoundVariable found = loop_variable(running.arguments, entry[0]);
     void* variable = found.value;
     const int index = found.entry;
     const uint8_t found_type = VariableTable[index].type;
@@ -112,10 +161,10 @@ void cmd_for() {
     // then unlinked, not yet freed).  A plain variable is looked up again and
     // takes the value the start gave it; an erased array's element cannot
     // be, and its loop ends with the statement as loops on erased storage do.
-    if (VariableTable[index].name[0] == 0 && !std::strchr(reinterpret_cast<char*>(entry[0]), '(')) {
+    if (VariableTable[index].name[0] == 0 && !std::memchr(entry[0].start, '(', static_cast<size_t>(entry[0].length()))) {
         uint8_t value[8];
         std::memcpy(value, variable, sizeof value);
-        const FoundVariable again = locate_variable(entry[0], 0, 0);
+        const FoundVariable again = locate_variable(entry[0].start, 0, 0);
         variable = again.value;
         if ((VariableTable[again.entry].type & (TYPE_FLOAT | TYPE_INTEGER | TYPE_STRING | VAR_CONSTANT)) != type)
             signal_error("Invalid variable");
@@ -124,8 +173,7 @@ void cmd_for() {
     }
 
     r.body = running.next + 1;
-    const uint8_t* name = skip_spaces(entry[0]);
-    r.next = find_matching_next(running.next, name, std::strlen(reinterpret_cast<const char*>(name)));
+    r.next = find_matching_next(running.next, entry[0].start, static_cast<size_t>(entry[0].length()));
     if (loop_finished(r)) {
         go_to(statement_end(r.next));
         return;

@@ -37,12 +37,14 @@ void write_integer(int destination, int64_t n) {
 }
 
 // Every expression of one item, each written as soon as it is known, so
-// that Tab( and Pos in a later expression see the column it reached.
-void write_item(int destination, uint8_t* text) {
-    text = skip_spaces(text);
-    while (*text) {
+// that Tab( and Pos in a later expression see the column it reached.  The
+// item is read where it stands: each expression ends at the item's end as it
+// would at a terminator.
+void write_item(int destination, Span item) {
+    uint8_t* text = skip_spaces(item.start);
+    while (text < item.end) {
         Value v{0, 0, nullptr, 0};
-        uint8_t* end = evaluate_expression(text, v, true);
+        uint8_t* end = evaluate_span(Span{text, item.end}, v, true);
         if (end == text) signal_error("Syntax");
         if (v.type & TYPE_STRING) put_counted_string(v.s, destination);
         else if (v.type & TYPE_INTEGER) write_integer(destination, v.i);
@@ -54,26 +56,26 @@ void write_item(int destination, uint8_t* text) {
 }  // namespace
 
 void cmd_print() {
-    ArgumentList list;
-    split_into(list, running.arguments, MAX_PRINT_ENTRIES, ";,");
-    uint8_t** entries = list.entry;
+    SpanList list;
+    split_spans(list, running.arguments, MAX_PRINT_ENTRIES, ";,");
+    const Span* entries = list.entry;
     const int count = list.count;
 
     int destination = 0;
     int next = 0;
-    if (count > 0 && entries[0][0] == '#') {
+    if (count > 0 && entries[0].first() == '#') {
         destination = file_number_after_hash(entries[0]);
         // The comma after the file number only separates it from the items.
-        next = (count > 1 && is_delimiter(entries[1], ',')) ? 2 : 1;
+        next = (count > 1 && entries[1].is(',')) ? 2 : 1;
     }
 
     bool line_end_pending = true;
     for (; next < count; ++next) {
-        uint8_t* entry = entries[next];
-        if (is_delimiter(entry, ',')) {
+        const Span entry = entries[next];
+        if (entry.is(',')) {
             file_write_char(destination, '\t');
             line_end_pending = false;
-        } else if (is_delimiter(entry, ';')) {
+        } else if (entry.is(';')) {
             line_end_pending = false;
         } else {
             write_item(destination, entry);

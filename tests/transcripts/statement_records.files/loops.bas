@@ -1,0 +1,38 @@
+SUB Count(N)
+  FOR Q = 1 TO N: PRINT Q;: NEXT Q
+  PRINT
+END SUB
+FOR R = 1 TO 3
+  FOR C% = R TO 1 STEP -1
+    PRINT C%;
+  NEXT C%
+  Count R
+  FOR Q = 10 TO 10 + R STEP 2: PRINT Q;: NEXT Q
+  PRINT
+NEXT R
+DIM A(2)
+FOR A(1) = 1 TO 2: PRINT A(1);: NEXT A(1)
+PRINT
+FOR R = 1 TO 2
+  FOR X = 1 TO 2: NEXT X
+  PRINT X;
+  ERASE X
+NEXT R
+PRINT
+FOR R = 1 TO 2
+  PRINT "a" R "b";: PRINT , "c"; ' a comment
+  PRINT R * 2,
+  PRINT
+NEXT R
+OPEN "out.txt" FOR OUTPUT AS #1
+FOR R = 1 TO 2
+  PRINT #1, "line"; R; " of two"
+  PRINT #1, "minus"; -R
+NEXT R
+CLOSE #1
+OPEN "out.txt" FOR INPUT AS #1
+DO WHILE NOT EOF(#1)
+  LINE INPUT #1, L$
+  PRINT L$
+LOOP
+CLOSE #1
