@@ -186,9 +186,9 @@ uint8_t* string_literal(uint8_t* p, Value* v) {
     while (*p && *p != '"') ++p;  // the tokeniser always supplies the closing quote
     size_t length = static_cast<size_t>(p - start);
     if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
-    uint8_t* block = alloc_temp_string();
-    std::memcpy(block, start, length);
-    to_counted_string(block);
+    uint8_t* block = alloc_temp_string_unfilled();  // filled up to the length, all that is read
+    block[0] = static_cast<uint8_t>(length);
+    std::memcpy(block + 1, start, length);
     v->s = block;
     v->type = TYPE_STRING;
     return *p ? p + 1 : p;
@@ -551,6 +551,16 @@ inline void check_expression_end(uint8_t* p, const uint8_t* end) {
     if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
 }
 
+// An expression of the stored program evaluated before, run from its steps.
+inline uint8_t* run_remembered(const CompiledExpression& program, const uint8_t* end, Value& result,
+                               bool stop_early) {
+    Value v{};
+    uint8_t* p = replay(program, &v);
+    deliver(v, result.type, result);
+    if (!stop_early) check_expression_end(p, end);
+    return p;
+}
+
 uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, Value& result, bool stop_early) {
     Value v{};
     uint8_t* p;
@@ -597,6 +607,10 @@ uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
         RecorderAside aside;
         return evaluate_unrecorded(text, nullptr, v, stop_early);
     }
+    // The usual case first: straight to the steps.
+    if (in_program_memory(text))
+        if (const CompiledExpression* program = find_compiled_expression(text))
+            return run_remembered(*program, nullptr, v, stop_early);
     return evaluate_unrecorded(text, nullptr, v, stop_early);
 }
 
@@ -605,6 +619,9 @@ uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
         RecorderAside aside;
         return evaluate_unrecorded(span.start, span.end, v, stop_early);
     }
+    if (in_program_memory(span.start))
+        if (const CompiledExpression* program = find_compiled_expression(span.start, span.end))
+            return run_remembered(*program, span.end, v, stop_early);
     return evaluate_unrecorded(span.start, span.end, v, stop_early);
 }
 

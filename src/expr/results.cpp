@@ -1,5 +1,7 @@
 // The string result setters every function handler shares: a fresh
 // temporary block holds the result, so it lives until the statement ends.
+// A string is read only up to its length, so the block is not cleared: the
+// caller fills in every byte the length covers.
 #include <cstring>
 
 #include "core/errors.h"
@@ -8,7 +10,7 @@
 
 uint8_t* new_result_string(int length) {
     if (length > MAX_STRING_LENGTH) signal_error("String too long");
-    uint8_t* s = alloc_temp_string();
+    uint8_t* s = alloc_temp_string_unfilled();
     s[0] = static_cast<uint8_t>(length);
     return_string(s);
     return s;

@@ -7,18 +7,8 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "memory/memory.h"
+#include "memory/pages.h"
 
-// Under AddressSanitizer the heap's free pages and the unused tail of every
-// block are poisoned, so a read or write through a pointer into storage that
-// was freed (or past the bytes asked for) is reported like one into the C++
-// heap, although the pages themselves never leave Heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZORVAN_POISON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZORVAN_POISON_HEAP 1
-#endif
-#endif
 #ifdef ZORVAN_POISON_HEAP
 #include <sanitizer/asan_interface.h>
 static void poison(const void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
@@ -30,27 +20,7 @@ static void unpoison(const void*, size_t) {}
 
 alignas(HEAP_PAGE_SIZE) uint8_t Heap[HEAP_SIZE];
 uint32_t PageMap[HEAP_PAGES / 16];
-
-// The lowest page is never handed out: a block address is never the start of
-// the area, and the scan always has a page below it to stop at.
-constexpr int LOWEST_USABLE_PAGE = 1;
-
-static PageState page_state(int page) {
-    return static_cast<PageState>((PageMap[page / 16] >> (page % 16 * 2)) & 3);
-}
-
-static void set_page_state(int page, PageState state) {
-    uint32_t& word = PageMap[page / 16];
-    int shift = page % 16 * 2;
-    word = (word & ~(3u << shift)) | (static_cast<uint32_t>(state) << shift);
-}
-
-static bool page_in_use(int page) { return page_state(page) & PAGE_USED; }
-
-// Every page above this one is in use, so the search for the highest free run
-// can start here instead of at the top: temporary blocks come and go at the
-// top of the free space, where this points, statement after statement.
-static int highest_free_page = HEAP_PAGES - 1;
+int highest_free_page = HEAP_PAGES - 1;
 
 void heap_init() {
     std::memset(PageMap, 0, sizeof PageMap);
@@ -78,16 +48,7 @@ static void mark_block(int lowest, size_t pages) {
 uint8_t* heap_alloc_unfilled(size_t size) {
     size_t pages = size / HEAP_PAGE_SIZE + (size % HEAP_PAGE_SIZE != 0);
     if (pages <= 1) {
-        // Most blocks are one page, and the page the scan would find first
-        // is usually the one that every page above is in use from.
-        const int top = highest_free_page;
-        if (top >= LOWEST_USABLE_PAGE && !page_in_use(top)) {
-            set_page_state(top, PAGE_LAST);
-            highest_free_page = top - 1;
-            uint8_t* block = Heap + static_cast<size_t>(top) * HEAP_PAGE_SIZE;
-            unpoison(block, size);
-            return block;
-        }
+        if (uint8_t* block = take_top_page()) return block;
         pages = 1;
     }
     size_t run = 0;

@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/errors.h"
 #include "memory/memory.h"
+#include "memory/pages.h"
 
 TempSlot TempTable[MAX_TEMP_BLOCKS];
 bool temp_in_use;
@@ -42,7 +43,10 @@ static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
     if (i >= temp_slots_used) temp_slots_used = i + 1;
     slot.depth = level;
     slot.nesting = calls.function_bodies;
-    slot.block = zero_filled ? heap_alloc(size) : heap_alloc_unfilled(size);
+    uint8_t* block = size <= HEAP_PAGE_SIZE ? take_top_page() : nullptr;
+    if (!block) block = heap_alloc_unfilled(size);
+    if (zero_filled) std::memset(block, 0, size);
+    slot.block = block;
     lowest_free_slot = i + 1;
     temp_in_use = true;
     return slot.block;
@@ -67,7 +71,7 @@ void release_temp_from(int depth) {
         TempSlot& slot = TempTable[i];
         if (!slot.block) continue;
         if (slot.depth >= depth && slot.nesting >= nesting) {
-            heap_free(slot.block);
+            if (!free_one_page(slot.block)) heap_free(slot.block);
             slot.block = nullptr;
             if (i < lowest_free_slot) lowest_free_slot = i;
         } else {

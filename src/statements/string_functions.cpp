@@ -22,8 +22,9 @@ constexpr char EVAL_PREFIX[] = "r=";
 constexpr int EVAL_PREFIX_LENGTH = 2;
 constexpr int EVAL_TEXT_MAX = MAX_LINE_LENGTH - EVAL_PREFIX_LENGTH;
 
-// Splits the argument text at commas; more than `max_entries` is "Syntax".
-void split_at_commas(ArgumentList* list, int max_entries) { split_function_arguments(*list, max_entries); }
+// Cuts the argument text at commas where it stands; more than `max_entries`
+// is "Syntax".
+void split_at_commas(SpanList* list, int max_entries) { split_function_spans(*list, max_entries); }
 
 void return_empty() { new_result_string(0); }
 
@@ -45,13 +46,22 @@ void return_case_mapped(char from_first, char from_last, int shift) {
 
 void return_spaces() { return_repeated(' ', get_integer_in_range(regs.func_args, 0, 255)); }
 
-// First position from `start` at which `needle` occurs in `hay`, or 0.
+// First position from `start` at which `needle` occurs in `hay`, or 0.  Only
+// the places where the needle's first byte occurs are compared.
 int find_from(int start, const CountedString* hay, const CountedString* needle) {
     int hay_length = hay[0], needle_length = needle[0];
     int last_start = hay_length - needle_length + 1;
     if (needle_length == 0 || start - 1 > last_start) return 0;
-    for (int p = start; p - 1 < last_start; p++)
-        if (std::memcmp(hay + p, needle + 1, static_cast<size_t>(needle_length)) == 0) return p;
+    const uint8_t first = needle[1];
+    const uint8_t* p = hay + start;
+    const uint8_t* last = hay + last_start;  // the last position a match may begin at
+    while (p <= last) {
+        p = static_cast<const uint8_t*>(std::memchr(p, first, static_cast<size_t>(last - p + 1)));
+        if (!p) return 0;
+        if (std::memcmp(p + 1, needle + 2, static_cast<size_t>(needle_length - 1)) == 0)
+            return static_cast<int>(p - hay);
+        ++p;
+    }
     return 0;
 }
 
@@ -75,7 +85,7 @@ void fn_chr_s() { return_repeated(static_cast<uint8_t>(get_integer_in_range(regs
 void fn_len() { return_integer(get_string(regs.func_args)[0]); }
 
 void fn_left_s() {
-    ArgumentList list;
+    SpanList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Argument count");
     const CountedString* s = get_string(list.entry[0]);
@@ -84,7 +94,7 @@ void fn_left_s() {
 }
 
 void fn_right_s() {
-    ArgumentList list;
+    SpanList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Argument count");
     const CountedString* s = get_string(list.entry[0]);
@@ -94,7 +104,7 @@ void fn_right_s() {
 }
 
 void fn_mid_s() {
-    ArgumentList list;
+    SpanList list;
     split_at_commas(&list, 5);
     if (list.count != 3 && list.count != 5) signal_error("Argument count");
     int n = list.count == 5 ? get_integer_in_range(list.entry[4], 0, 255) : 255;
@@ -107,11 +117,11 @@ void fn_mid_s() {
 }
 
 void fn_instr() {
-    ArgumentList list;
+    SpanList list;
     split_at_commas(&list, 5);
     if (list.count != 3 && list.count != 5) signal_error("Argument count");
     int start = 1;
-    uint8_t** strings = list.entry;
+    const Span* strings = list.entry;
     if (list.count == 5) {
         start = get_integer_in_range(list.entry[0], 1, 256);
         strings += 2;
@@ -125,15 +135,15 @@ void fn_space_s() { return_spaces(); }
 void fn_spc() { return_spaces(); }
 
 void fn_string_s() {
-    ArgumentList list;
+    SpanList list;
     split_at_commas(&list, 3);
     if (list.count != 3) signal_error("Syntax");
     int n = get_integer_in_range(list.entry[0], 0, 255);
-    uint8_t* second = list.entry[2];
+    const Span second = list.entry[2];
     uint8_t c;
     // Only text that starts with a digit counts as a code; anything else,
     // even a numeric variable, must be a string.
-    if (is_digit(second[0])) {
+    if (is_digit(second.first())) {
         c = static_cast<uint8_t>(get_integer_in_range(second, 0, 255));
     } else {
         const CountedString* s = get_string(second);
