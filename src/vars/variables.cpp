@@ -120,17 +120,6 @@ void evaluate_subscripts(uint8_t* const* texts, int stride, Reference& ref) {
     }
 }
 
-// The same for subscripts where they are stored; a lone variable (see
-// ArraySite) is read straight away, as replaying its one step would.
-void evaluate_stored_subscripts(uint8_t* const* texts, uint8_t* const* lone, Reference& ref) {
-    for (int k = 0; k < ref.count; ++k) {
-        Value v{};
-        if (lone[k]) read_variable(lone[k], &v);
-        else evaluate_stored(texts[k], v);
-        if (!take_subscript(v, ref, k)) return;
-    }
-}
-
 // Where each subscript of a stored reference is, when every one can be
 // evaluated where it is stored (see ArraySite); null otherwise.
 struct SubscriptSources {
@@ -465,25 +454,48 @@ const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) 
     return in_program_memory(text) ? text : stored_text_of(text);
 }
 
+// The value at `value` of the entry last found, into v.
+void load_value(const uint8_t* value, Value* v) {
+    v->type = VariableTable[last_found].type & TYPE_BITS;
+    if (v->type == TYPE_STRING) v->s = const_cast<uint8_t*>(value);
+    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
+    else std::memcpy(&v->f, value, sizeof v->f);
+}
+
+// One subscript of an array site: where it is stored and, when its
+// remembered steps are one variable, or a variable, a number and the
+// operator between them (I, I + 1, J - 1), that variable's text, what its
+// last reading found, and the number and operator.
+struct SiteSubscript {
+    uint8_t* text;
+    uint8_t* lone;
+    ScalarTarget found;
+    uint8_t op;        // 0 for a lone variable
+    uint8_t number_type;
+    union {
+        int64_t i;
+        double f;
+    } number;
+};
+
 // A plain look-up of an array element in the stored program: what reading
 // its name and cutting its subscripts found, while the program is the same,
-// and the entry the search led to, while the table and the call level are
-// too.  The subscripts are evaluated each time, where they are stored, in
-// their order and with the checks of the reading they stand for.
+// and the entry the search led to, while the table, the call level and
+// OPTION DEFAULT are too (the entry would then pass the same checks).  The
+// subscripts are evaluated each time, where they are stored, in their order
+// and with the checks of the reading they stand for.
 struct ArraySite {
     const uint8_t* text;
     unsigned program;
     unsigned variables;
     int depth;
     int slot;
+    uint8_t default_type;
     uint8_t count;      // subscripts
     uint8_t suffix;
     bool long_name;     // the end is left to skip_variable_reference (which refuses the name)
     uint8_t* end;       // of the reference
-    uint8_t* subscripts[MAX_DIMENSIONS];
-    // For a subscript whose remembered steps are one variable and nothing
-    // else: that variable's text, read as the replay would read it.
-    uint8_t* lone[MAX_DIMENSIONS];
+    SiteSubscript subscripts[MAX_DIMENSIONS];
 };
 constexpr unsigned ARRAY_SITES = 256;  // a power of two
 ArraySite array_sites[ARRAY_SITES];
@@ -492,14 +504,35 @@ ArraySite& array_site_of(const uint8_t* text) {
     return array_sites[position_slot(text, ARRAY_SITES)];
 }
 
-// The variable a subscript's remembered steps read when they are that and
-// nothing else, with nothing after them that evaluate_stored would refuse;
-// null otherwise (or when nothing is remembered there).
-uint8_t* lone_variable(const uint8_t* subscript) {
-    const CompiledExpression* program = find_compiled_expression(subscript);
-    if (!program || program->count != 1 || program->steps[0].kind != StepKind::variable) return nullptr;
+constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
+
+// A subscript stored at `text`, with the shape of its remembered steps when
+// it has one of those above and nothing follows that evaluate_stored would
+// refuse (nothing is remembered for an expression that failed).
+SiteSubscript site_subscript(uint8_t* text) {
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, 0, {0}};
+    const CompiledExpression* program = find_compiled_expression(text);
+    if (!program || program->steps[0].kind != StepKind::variable) return s;
     const uint8_t after = *skip_spaces(program->end);
-    return after == ',' || after == ')' ? program->steps[0].text : nullptr;
+    if (after != ',' && after != ')') return s;
+    if (program->count == 1) {
+        s.lone = program->steps[0].text;
+    } else if (program->count == 3 && program->steps[2].kind == StepKind::binary &&
+               (program->steps[1].kind == StepKind::integer || program->steps[1].kind == StepKind::float_)) {
+        s.lone = program->steps[0].text;
+        s.op = program->steps[2].op;
+        s.number_type = program->steps[1].kind == StepKind::integer ? TYPE_INTEGER : TYPE_FLOAT;
+        if (s.number_type == TYPE_INTEGER) s.number.i = program->steps[1].number.i;
+        else s.number.f = program->steps[1].number.f;
+    }
+    return s;
+}
+
+void remember_entry(ArraySite& site, int slot) {
+    site.variables = variable_generation;
+    site.depth = calls.depth;
+    site.default_type = option.default_type;
+    site.slot = slot;
 }
 
 // The first look-up at a stored position: the reference is read and cut as
@@ -519,8 +552,7 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     // The name, its suffix and the bracket share the limit (see reference_end).
     site.long_name = ref.length + (ref.suffix ? 1 : 0) + 1 > MAX_NAME_LENGTH;
     site.end = ref.end;
-    std::memcpy(site.subscripts, stored.at, sizeof site.subscripts);
-    for (int k = 0; k < ref.count; ++k) site.lone[k] = lone_variable(stored.at[k]);
+    for (int k = 0; k < ref.count; ++k) site.subscripts[k] = site_subscript(stored.at[k]);
     return &site;
 }
 
@@ -532,30 +564,65 @@ void* search_and_find(const Reference& ref, int* found) {
     return index >= 0 ? existing_variable(index, ref, 0) : new_variable(ref, 0, 0, search);
 }
 
+// Evaluates a subscript of a site into v, as the replay of its steps would:
+// the variable is read from the entry it found while that is what the
+// look-up would find (or else looked up), then the operator is applied to
+// it and the number.  True when what the variable's reading found changed.
+bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
+    if (!s.lone) {
+        evaluate_stored(s.text, v);
+        return false;
+    }
+    bool changed = false;
+    if (scalar_target_current(s.found)) {
+        last_found = s.found.entry;
+        load_value(static_cast<const uint8_t*>(scalar_target_value(s.found)), &v);
+    } else {
+        read_variable(s.lone, &v);
+        s.found = is_scalar_entry(last_found) ? scalar_target_of(last_found) : NOTHING_FOUND;
+        changed = true;
+    }
+    if (s.op) {
+        Value number{};
+        number.type = s.number_type;
+        if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
+        else number.f = s.number.f;
+        apply_binary_operator(v, s.op, number);
+    }
+    return changed;
+}
+
 // The element a current site names.  Evaluating the subscripts may look up
 // other elements, whose sites may take this one's slot, so what the site
 // says is copied out first and the site is checked again afterwards.
 [[gnu::noinline]] void* site_element(uint8_t* text, ArraySite& site, Reference& ref, uint8_t** end) {
     const int count = site.count;
-    uint8_t* texts[MAX_DIMENSIONS];
-    uint8_t* lone[MAX_DIMENSIONS];
-    for (int k = 0; k < count; ++k) texts[k] = site.subscripts[k], lone[k] = site.lone[k];
+    SiteSubscript subscripts[MAX_DIMENSIONS];
+    for (int k = 0; k < count; ++k) subscripts[k] = site.subscripts[k];
     const uint8_t suffix = site.suffix;
     const bool long_name = site.long_name;
     uint8_t* const reference_end = site.end;
     ref.count = count;
-    evaluate_stored_subscripts(texts, lone, ref);
-    ref.suffix = suffix;
-    *end = long_name ? nullptr : reference_end;
-    if (site.text == text && site.variables == variable_generation && site.depth == calls.depth &&
-        site.program == program_generation) {
-        // existing_variable's checks of an element.
-        last_found = site.slot;
-        const VariableEntry& e = VariableTable[site.slot];
-        if (bound_count(e) != ref.count) signal_error("Array dimensions");
-        check_entry_type(e, suffix);
-        return element_address(e, ref);
+    bool found_changed = false;
+    for (int k = 0; k < count; ++k) {
+        Value v{};
+        found_changed |= evaluate_site_subscript(subscripts[k], v);
+        if (!take_subscript(v, ref, k)) break;
     }
+    *end = long_name ? nullptr : reference_end;
+    const bool same_site = site.text == text && site.program == program_generation;
+    if (same_site && found_changed)
+        for (int k = 0; k < count; ++k) site.subscripts[k].found = subscripts[k].found;
+    if (same_site && site.variables == variable_generation && site.depth == calls.depth &&
+        site.default_type == option.default_type) {
+        // The entry passed existing_variable's checks of its bounds and type
+        // for this count of subscripts, and would again; a string subscript
+        // makes a count no array has.
+        last_found = site.slot;
+        if (ref.count != count) signal_error("Array dimensions");
+        return element_address(VariableTable[site.slot], ref);
+    }
+    ref.suffix = suffix;
     ref.whole_array = false;
     ref.brackets = true;
     ref.end = reference_end;
@@ -567,14 +634,12 @@ void* search_and_find(const Reference& ref, int* found) {
     if (index >= 0) {
         site.text = text;
         site.program = program_generation;
-        site.variables = variable_generation;
-        site.depth = calls.depth;
-        site.slot = index;
         site.count = static_cast<uint8_t>(count);
         site.suffix = suffix;
         site.long_name = long_name;
         site.end = reference_end;
-        for (int k = 0; k < count; ++k) site.subscripts[k] = texts[k], site.lone[k] = lone[k];
+        for (int k = 0; k < count; ++k) site.subscripts[k] = subscripts[k];
+        remember_entry(site, index);
     }
     return value;
 }
@@ -611,11 +676,7 @@ void* locate(uint8_t* text, unsigned options, uint8_t explicit_type, Reference& 
     }
     int index = search.match >= 0 ? search.match : search.global;
     void* value = index >= 0 ? existing_variable(index, ref, options) : new_variable(ref, options, explicit_type, search);
-    if (site && index >= 0) {
-        site->variables = variable_generation;
-        site->depth = calls.depth;
-        site->slot = index;
-    }
+    if (site && index >= 0) remember_entry(*site, index);
     if (key && !ref.brackets) remember_site(key, ref, const_cast<uint8_t*>(key) + (reference_end(text, ref) - text));
     if (end) *end = reference_end(text, ref);
     return value;
@@ -678,17 +739,6 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
     return {value, last_found};
 }
 
-namespace {
-
-// The value at `value` of the entry last found, into v.
-void load_value(const uint8_t* value, Value* v) {
-    v->type = VariableTable[last_found].type & TYPE_BITS;
-    if (v->type == TYPE_STRING) v->s = const_cast<uint8_t*>(value);
-    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
-    else std::memcpy(&v->f, value, sizeof v->f);
-}
-
-}  // namespace
 
 uint8_t* read_element(uint8_t* text, Value* v) {
     ArraySite& site = array_site_of(text);

@@ -1,0 +1,4 @@
+DIM A(5)
+FOR K = 1 TO 3
+  PRINT A(K * 2)
+NEXT K

@@ -1,0 +1,4 @@
+DIM A(5)
+FOR K = 1 TO 2
+  PRINT A(K * 1E10)
+NEXT K

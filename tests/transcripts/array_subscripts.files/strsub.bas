@@ -1,0 +1,6 @@
+DIM A(5)
+S$ = "2"
+FOR K = 1 TO 2
+  IF K = 2 THEN PRINT A(S$)
+  PRINT A(K);
+NEXT K
