@@ -6,6 +6,9 @@
 uint16_t bucket_head[INDEX_BUCKETS];
 uint16_t next_in_bucket[MAX_VARIABLES];
 int free_slot_bound = MAX_VARIABLES;
+uint16_t level_order[256][LEVEL_ORDER];
+uint8_t level_made[256];
+uint64_t level_buckets[256];
 
 namespace {
 
@@ -39,6 +42,8 @@ void index_entry(int slot, unsigned bucket, int level) {
     if (level_of[slot]) unlink(&level_head[level_of[slot]], next_at_level, slot);
     level_of[slot] = static_cast<uint8_t>(level);
     if (level == 0) return;
+    if (level_made[level] < LEVEL_ORDER) level_order[level][level_made[level]++] = static_cast<uint16_t>(slot);
+    level_buckets[level] |= bucket_bit(bucket);
     link_in_order(&level_head[level], next_at_level, slot);
     if (level > deepest_level) deepest_level = level;
 }
@@ -53,6 +58,8 @@ int local_slots_from(int level, int* slots) {
             slots[k] = s - 1;
         }
         level_head[l] = 0;
+        level_made[l] = 0;
+        level_buckets[l] = 0;
     }
     for (int k = 0; k < n; ++k) level_of[slots[k]] = 0;
     if (deepest_level >= level) deepest_level = level - 1;
@@ -64,5 +71,7 @@ void clear_variable_index() {
     std::memset(chain_of, 0, sizeof chain_of);
     std::memset(level_head, 0, sizeof level_head);
     std::memset(level_of, 0, sizeof level_of);
+    std::memset(level_made, 0, sizeof level_made);
+    std::memset(level_buckets, 0, sizeof level_buckets);
     deepest_level = 0;
 }

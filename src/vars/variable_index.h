@@ -25,6 +25,18 @@ extern uint16_t next_in_bucket[MAX_VARIABLES];
 // Links `slot`, just named, into `bucket` and (for a local) into the list of
 // `level`, first unlinking it from wherever it was.
 void index_entry(int slot, unsigned bucket, int level);
+// The first locals a level made since it was last released, in the order
+// they were made: a routine's calls make their parameters in the same order
+// each time, wherever the free-slot choice puts them.  And a mask of the
+// buckets (their low bits) of every entry made at the level, so that a
+// look-up from inside a call can tell at once that no local hides a global.
+// Both may name entries gone since (readers check the entry); neither
+// misses one.
+constexpr int LEVEL_ORDER = 8;
+extern uint16_t level_order[256][LEVEL_ORDER];
+extern uint8_t level_made[256];
+extern uint64_t level_buckets[256];
+inline uint64_t bucket_bit(unsigned bucket) { return uint64_t{1} << (bucket & 63); }
 // Fills `slots` with the entries still linked as locals of `level` or
 // deeper, in table order; returns how many.
 int local_slots_from(int level, int* slots);

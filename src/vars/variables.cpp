@@ -362,69 +362,86 @@ void* new_variable(const Reference& ref, unsigned options, uint8_t explicit_type
 namespace {
 
 // Where the plain look-up of a scalar at a position of the stored program
-// led at a call level, while the program is the same: the name need not be
-// read again, and the entry need not be searched while it still holds that
-// name at the level the search would take it from.  A live entry's name is
-// unique at its level (every creation searches first), so that entry is
-// what the search would find: at once when it is a local of the running
-// level (or a global outside any call), and when it is a global seen from
-// inside a call, once the index shows no local of that name at this level.
-// The entry is checked, not a table-wide generation, so that a call making
-// and releasing its locals does not make every other site look it up again;
-// keying by level lets a recursive routine keep one site per level.  Typed
-// lines are not remembered, since their buffer holds other text the next
-// time.
+// led, while the program is the same: the name need not be read again, and
+// the entry need not be searched while it still holds that name at the
+// level the search would take it from.  A live entry's name is unique at
+// its level (every creation searches first), so that entry is what the
+// search would find: at once when it is a local of the running level (or a
+// global outside any call), and when it is a global seen from inside a
+// call, once no local of that name is at this level.  The entry is checked,
+// not a table-wide generation, so that a call making and releasing its
+// locals does not send every other site back to the text.  A local is
+// remembered by the order its level made it in, since the same routine
+// makes its locals in the same order at every call and level while the
+// free-slot choice puts them elsewhere each time.  Typed lines are not
+// remembered, since their buffer holds other text the next time.
 struct ScalarSite {
     const uint8_t* text;
     unsigned program;
-    int depth;
     int slot;
+    int made;  // the entry's place in its level's order; -1 for none
     unsigned hash;
     int length;
     uint8_t suffix;
     uint8_t* end;                // of the reference
     char name[MAX_NAME_LENGTH];  // as an entry holds it: capitals, zero-filled
 };
-constexpr unsigned SCALAR_SITES = 2048;  // a power of two
+constexpr unsigned SCALAR_SITES = 1024;  // a power of two
 ScalarSite scalar_sites[SCALAR_SITES];
 
-ScalarSite& site_of(const uint8_t* text, int depth) {
-    const unsigned spread = static_cast<unsigned>(depth) * 613u;
-    return scalar_sites[(position_slot(text, SCALAR_SITES) + spread) & (SCALAR_SITES - 1)];
+ScalarSite& site_of(const uint8_t* text) { return scalar_sites[position_slot(text, SCALAR_SITES)]; }
+
+// Whether the slot holds the site's name at the level a search would take
+// it from.  Entries are zero-filled when named, so a whole-name compare is
+// exact.
+bool site_holds(const ScalarSite& site, int slot) {
+    if (slot >= variable_count) return false;
+    const VariableEntry& e = VariableTable[slot];
+    if (e.type == 0 || std::memcmp(e.name, site.name, MAX_NAME_LENGTH) != 0) return false;
+    if (e.level == calls.depth) return true;
+    if (e.level != 0) return false;
+    const unsigned bucket = index_bucket(site.hash, calls.depth);
+    return !(level_buckets[calls.depth] & bucket_bit(bucket)) ||
+           indexed_slot(site.name, site.length, site.hash, calls.depth) < 0;
 }
 
-// The site remembered for `text` at the running level, with the entry the
-// search would find now; null when there is none or the text must be read.
-// The entry is taken as remembered while it holds the name at the level the
-// search takes it from; otherwise the index is searched by the remembered
-// name.  The slots of a level's locals change from call to call (the
-// free-slot choice depends on the holes earlier calls left), so the search
-// is often needed, but the name is never read from the text again.
+// The entry's place among the first locals its level made, or -1.
+int made_order(int slot) {
+    const int level = VariableTable[slot].level;
+    if (level == 0) return -1;
+    for (int k = 0; k < level_made[level]; ++k)
+        if (level_order[level][k] == slot) return k;
+    return -1;
+}
+
+// The site remembered for `text`, with the entry the search would find now;
+// null when there is none or the text must be read.
 const ScalarSite* current_site(const uint8_t* text) {
-    ScalarSite& site = site_of(text, calls.depth);
+    ScalarSite& site = site_of(text);
     if (site.text != text || site.program != program_generation) return nullptr;
-    if (site.depth == calls.depth && site.slot < variable_count) {
-        const VariableEntry& e = VariableTable[site.slot];
-        // Entries are zero-filled when named, so a whole-name compare is exact.
-        if (e.type != 0 && std::memcmp(e.name, site.name, MAX_NAME_LENGTH) == 0) {
-            if (e.level == calls.depth) return &site;
-            if (e.level == 0 && indexed_slot(site.name, site.length, site.hash, calls.depth) < 0) return &site;
+    const int depth = calls.depth;
+    if (site.made >= 0 && depth > 0 && site.made < level_made[depth]) {
+        const int slot = level_order[depth][site.made];
+        if (site_holds(site, slot)) {
+            site.slot = slot;
+            return &site;
         }
     }
-    const int local = calls.depth > 0 ? indexed_slot(site.name, site.length, site.hash, calls.depth) : -1;
+    if (site_holds(site, site.slot)) return &site;
+    const int local = depth > 0 ? indexed_slot(site.name, site.length, site.hash, depth) : -1;
     const int found = local >= 0 ? local : indexed_slot(site.name, site.length, site.hash, 0);
     if (found < 0) return nullptr;  // the look-up makes it
-    site.depth = calls.depth;
     site.slot = found;
+    site.made = made_order(found);
     return &site;
 }
 
 void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
-    ScalarSite& site = site_of(key, calls.depth);
+    ScalarSite& site = site_of(key);
     site.text = key;
     site.program = program_generation;
-    site.depth = calls.depth;
     site.slot = last_found;
+    site.made = made_order(last_found);
     site.hash = ref.hash;
     site.length = ref.length;
     site.suffix = ref.suffix;
@@ -700,31 +717,62 @@ uint8_t* reference_end(uint8_t* text, const Reference& ref) {
 
 uint8_t* read_variable_name(uint8_t* text, VariableName& name) {
     uint8_t* p = text;
+    std::memset(name.name, 0, sizeof name.name);
     if (scan_name(p, name.name, name.length, name.hash, name.suffix) != NameFault::none) return nullptr;
     return p;
 }
 
+// new_variable's path for a declared local scalar or whole-array parameter
+// of a name read before, step for step: the same checks and messages, the
+// same slot, storage and links.  With nothing after the name a string's
+// length is the longest, and nothing evaluated in between can have made the
+// name, so new_variable's second search has nothing to find.
 FoundVariable declare_named_local(const VariableName& name, bool whole_array, unsigned options, uint8_t explicit_type) {
-    static uint8_t nothing_follows[1];
-    Reference ref;
-    std::memcpy(ref.name, name.name, static_cast<size_t>(name.length) + 1);
-    ref.length = name.length;
-    ref.hash = name.hash;
-    ref.suffix = name.suffix;
-    ref.brackets = whole_array;
-    ref.whole_array = whole_array;
-    ref.count = 0;
-    ref.end = nothing_follows;
     // The reading's own checks, as read_reference makes them.
-    if (ref.suffix && (explicit_type & VAR_TYPED) && (explicit_type & TYPE_BITS) != ref.suffix)
+    if (name.suffix && (explicit_type & VAR_TYPED) && (explicit_type & TYPE_BITS) != name.suffix)
         signal_error("Conflicting variable type");
-    if (!ref.suffix && option.default_type == 0 && !(explicit_type & TYPE_BITS))
+    if (!name.suffix && option.default_type == 0 && !(explicit_type & TYPE_BITS))
         signal_error("Variable type not specified");
     last_found = -1;
-    const SearchResult search = search_table(ref);
-    if (search.match >= 0) signal_error("$ already declared", ref.name);
-    void* value = new_variable(ref, options | LOOKUP_DECLARE | LOOKUP_LOCAL, explicit_type, search);
-    return {value, last_found};
+    // The search's match: an entry of the name at this level (outside any
+    // call, the global).  A level that never made an entry in the name's
+    // bucket has none.
+    const int depth = calls.depth;
+    const unsigned bucket = index_bucket(name.hash, depth);
+    if ((depth == 0 || (level_buckets[depth] & bucket_bit(bucket))) &&
+        indexed_slot(name.name, name.length, name.hash, depth) >= 0)
+        signal_error("$ already declared", name.name);
+
+    uint8_t type = name.suffix ? name.suffix : (explicit_type & TYPE_BITS) ? (explicit_type & TYPE_BITS)
+                                                                         : option.default_type;
+    if (type == 0) signal_error("Variable type not specified");
+    type |= explicit_type & (VAR_TYPED | VAR_CONSTANT);
+    if (!(options & LOOKUP_NO_NAME_CHECK) && routine_name_exists(name.name))
+        signal_error("A sub/fun has the same name: $", name.name);
+    if (depth > MAX_LOCAL_LEVEL) signal_error("Not enough memory");
+
+    const bool owns_storage = !whole_array && (type & TYPE_STRING);
+    bool grown;
+    const int index = take_slot(&grown);
+    uint8_t* storage = owns_storage ? heap_alloc(element_size_for(type, MAX_STRING_LENGTH)) : nullptr;
+    free_slot_bound = grown ? 0 : index;
+    VariableEntry& e = VariableTable[index];
+    std::memset(&e, 0, sizeof e);
+    std::memcpy(e.name, name.name, MAX_NAME_LENGTH);  // zero-filled past the name
+    e.type = type;
+    e.body = current_body;
+    e.level = static_cast<uint8_t>(depth);
+    index_entry(index, bucket, depth);
+    ++variable_generation;
+    e.max_length = MAX_STRING_LENGTH;
+    last_found = index;
+    if (whole_array) {
+        e.bounds[0] = -1;  // the caller supplies the argument's bounds and storage
+        return {nullptr, index};
+    }
+    if (!owns_storage) return {&e.value, index};
+    e.value.storage = storage;
+    return {storage, index};
 }
 
 FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {

@@ -82,7 +82,7 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
 // type), for a caller that makes variables of that name again and again: a
 // routine's parameters and result.
 struct VariableName {
-    char name[MAX_NAME_LENGTH + 1];
+    char name[MAX_NAME_LENGTH + 1];  // zero-filled past the name
     int length;
     unsigned hash;
     uint8_t suffix;
