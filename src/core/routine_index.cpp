@@ -82,6 +82,7 @@ RoutineSite routine_sites[ROUTINE_SITES];
 }  // namespace
 
 int lookup_routine(const uint8_t* name, int kind) {
+    if (!SubFunIndex[0]) return -1;  // a program without routines: nothing to remember
     if (!in_program_memory(name)) return search_routines(name, kind);
     RoutineSite& site = routine_sites[position_slot(name, ROUTINE_SITES)];
     if (site.text == name && site.program == program_generation && site.index == routine_index_generation &&

@@ -48,7 +48,9 @@ void index_entry(int slot, unsigned bucket, int level) {
     if (level > deepest_level) deepest_level = level;
 }
 
-int local_slots_from(int level, int* slots) {
+namespace {
+
+[[gnu::noinline]] int collect_locals(int level, int* slots) {
     int n = 0;
     for (int l = level; l <= deepest_level; ++l) {
         for (int s = level_head[l]; s; s = next_at_level[s - 1]) {
@@ -64,6 +66,15 @@ int local_slots_from(int level, int* slots) {
     for (int k = 0; k < n; ++k) level_of[slots[k]] = 0;
     if (deepest_level >= level) deepest_level = level - 1;
     return n;
+}
+
+}  // namespace
+
+// Most levels left are a GOSUB's or a call's without locals: those return
+// before the collecting sets up its loops.
+int local_slots_from(int level, int* slots) {
+    if (level > deepest_level) return 0;
+    return collect_locals(level, slots);
 }
 
 void clear_variable_index() {

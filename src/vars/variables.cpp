@@ -378,6 +378,8 @@ namespace {
 struct ScalarSite {
     const uint8_t* text;
     unsigned program;
+    unsigned variables;  // variable_generation when the entry was last checked
+    int depth;           // the call level it was checked at
     int slot;
     int made;  // the entry's place in its level's order; -1 for none
     unsigned hash;
@@ -414,32 +416,41 @@ int made_order(int slot) {
     return -1;
 }
 
+// The entry the search would find now for a site whose table or level
+// changed since it was checked; null when there is none.
+[[gnu::noinline]] const ScalarSite* refreshed_site(ScalarSite& site) {
+    const int depth = calls.depth;
+    int slot = site.slot;
+    if (site.made >= 0 && depth > 0 && site.made < level_made[depth] && site_holds(site, level_order[depth][site.made]))
+        slot = level_order[depth][site.made];
+    else if (!site_holds(site, slot)) {
+        const int local = depth > 0 ? indexed_slot(site.name, site.length, site.hash, depth) : -1;
+        slot = local >= 0 ? local : indexed_slot(site.name, site.length, site.hash, 0);
+        if (slot < 0) return nullptr;  // the look-up makes it
+        site.made = made_order(slot);
+    }
+    site.slot = slot;
+    site.variables = variable_generation;
+    site.depth = depth;
+    return &site;
+}
+
 // The site remembered for `text`, with the entry the search would find now;
-// null when there is none or the text must be read.
-const ScalarSite* current_site(const uint8_t* text) {
+// null when there is none or the text must be read.  While neither the table
+// nor the call level changed since the entry was checked, it still holds.
+inline const ScalarSite* current_site(const uint8_t* text) {
     ScalarSite& site = site_of(text);
     if (site.text != text || site.program != program_generation) return nullptr;
-    const int depth = calls.depth;
-    if (site.made >= 0 && depth > 0 && site.made < level_made[depth]) {
-        const int slot = level_order[depth][site.made];
-        if (site_holds(site, slot)) {
-            site.slot = slot;
-            return &site;
-        }
-    }
-    if (site_holds(site, site.slot)) return &site;
-    const int local = depth > 0 ? indexed_slot(site.name, site.length, site.hash, depth) : -1;
-    const int found = local >= 0 ? local : indexed_slot(site.name, site.length, site.hash, 0);
-    if (found < 0) return nullptr;  // the look-up makes it
-    site.slot = found;
-    site.made = made_order(found);
-    return &site;
+    if (site.variables == variable_generation && site.depth == calls.depth) return &site;
+    return refreshed_site(site);
 }
 
 void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
     ScalarSite& site = site_of(key);
     site.text = key;
     site.program = program_generation;
+    site.variables = variable_generation;
+    site.depth = calls.depth;
     site.slot = last_found;
     site.made = made_order(last_found);
     site.hash = ref.hash;
