@@ -403,7 +403,8 @@ bool site_holds(const ScalarSite& site, int slot) {
     if (e.level == calls.depth) return true;
     if (e.level != 0) return false;
     const unsigned bucket = index_bucket(site.hash, calls.depth);
-    return !(level_buckets[calls.depth] & bucket_bit(bucket)) ||
+    // Levels past the deepest a local can have hold none.
+    return calls.depth > MAX_LOCAL_LEVEL || !(level_buckets[calls.depth] & bucket_bit(bucket)) ||
            indexed_slot(site.name, site.length, site.hash, calls.depth) < 0;
 }
 
@@ -421,7 +422,8 @@ int made_order(int slot) {
 [[gnu::noinline]] const ScalarSite* refreshed_site(ScalarSite& site) {
     const int depth = calls.depth;
     int slot = site.slot;
-    if (site.made >= 0 && depth > 0 && site.made < level_made[depth] && site_holds(site, level_order[depth][site.made]))
+    if (site.made >= 0 && depth > 0 && depth <= MAX_LOCAL_LEVEL && site.made < level_made[depth] &&
+        site_holds(site, level_order[depth][site.made]))
         slot = level_order[depth][site.made];
     else if (!site_holds(site, slot)) {
         const int local = depth > 0 ? indexed_slot(site.name, site.length, site.hash, depth) : -1;
@@ -750,7 +752,7 @@ FoundVariable declare_named_local(const VariableName& name, bool whole_array, un
     // bucket has none.
     const int depth = calls.depth;
     const unsigned bucket = index_bucket(name.hash, depth);
-    if ((depth == 0 || (level_buckets[depth] & bucket_bit(bucket))) &&
+    if ((depth == 0 || (depth <= MAX_LOCAL_LEVEL && (level_buckets[depth] & bucket_bit(bucket)))) &&
         indexed_slot(name.name, name.length, name.hash, depth) >= 0)
         signal_error("$ already declared", name.name);
 
