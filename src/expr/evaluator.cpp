@@ -121,7 +121,7 @@ uint8_t* function_close(uint8_t* p) {
 }
 
 // A built-in function (its closing bracket known) or system value.
-uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
+[[gnu::noinline]] uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
     const KeywordEntry* row = token_row(*p);
     if (close) {
         // The handler reads its arguments where they are stored, but the
@@ -480,6 +480,9 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
 
 // Does what the steps recorded did, in their order.
 uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
+    // Read first: an evaluation a step starts may remember an expression
+    // over this program's entry (its steps stay put while it runs).
+    uint8_t* const end = program.end;
     compiled_expression_started();
     Value stack[MAX_EXPRESSION_STACK];
     int top = -1;
@@ -522,16 +525,33 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
     }
     *result = stack[0];
     compiled_expression_ended();
-    return program.end;
+    return end;
 }
 
 // `result` starts out empty, as the stack's values do.
 inline uint8_t* replay(const CompiledExpression& program, Value* result) {
-    // A lone variable (a subscript, an argument) needs no stack: its one
-    // step reads straight into the result.
-    if (program.count == 1 && program.steps[0].kind == StepKind::variable) {
-        expr_hooks.read_variable(program.steps[0].text, result);
-        return program.end;
+    // One step (a lone variable, function call or literal: a subscript, an
+    // argument, a condition) needs no stack: it puts its value straight into
+    // the result.  What it needs is read out first, since an evaluation it
+    // starts may remember an expression over this program's entry.
+    if (program.count == 1) {
+        const Step& step = program.steps[0];
+        uint8_t* const text = step.text;
+        uint8_t* const end = program.end;
+        switch (step.kind) {
+            case StepKind::variable: expr_hooks.read_variable(text, result); return end;
+            case StepKind::function: call_function_at(text, step.number.close, result); return end;
+            case StepKind::string: string_literal(text, result); return end;
+            case StepKind::integer:
+                result->i = step.number.i;
+                result->type = TYPE_INTEGER;
+                return end;
+            case StepKind::float_:
+                result->f = step.number.f;
+                result->type = TYPE_FLOAT;
+                return end;
+            default: break;
+        }
     }
     return replay_steps(program, result);
 }

@@ -47,10 +47,14 @@ inline uint8_t* take_top_page() {
     return nullptr;
 #else
     const int top = highest_free_page;
-    if (top < LOWEST_USABLE_PAGE || page_in_use(top)) return nullptr;
-    set_page_state(top, PAGE_LAST);
+    if (top < LOWEST_USABLE_PAGE) return nullptr;
+    const unsigned page = static_cast<unsigned>(top);
+    uint32_t& word = PageMap[page / 16];
+    const unsigned shift = page % 16 * 2;
+    if (word & (PAGE_USED << shift)) return nullptr;
+    word |= static_cast<uint32_t>(PAGE_LAST) << shift;
     highest_free_page = top - 1;
-    return Heap + static_cast<size_t>(top) * HEAP_PAGE_SIZE;
+    return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
 #endif
 }
 
@@ -61,12 +65,12 @@ inline bool free_one_page(const uint8_t* p) {
     (void)p;
     return false;
 #else
-    const int page = static_cast<int>(static_cast<size_t>(p - Heap) / HEAP_PAGE_SIZE);
+    const unsigned page = static_cast<unsigned>(static_cast<size_t>(p - Heap) / HEAP_PAGE_SIZE);
     uint32_t& word = PageMap[page / 16];
-    const int shift = page % 16 * 2;
+    const unsigned shift = page % 16 * 2;
     if (((word >> shift) & 3) != PAGE_LAST) return false;
     word &= ~(3u << shift);
-    if (page > highest_free_page) highest_free_page = page;
+    if (static_cast<int>(page) > highest_free_page) highest_free_page = static_cast<int>(page);
     return true;
 #endif
 }

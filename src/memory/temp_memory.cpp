@@ -36,7 +36,7 @@ static int free_slot() {
 
 // The slot holds the block only once the heap has given it: when the heap
 // has none, the slot stays empty.
-static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
+[[gnu::noinline]] static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
     int i = free_slot();
     if (i == MAX_TEMP_BLOCKS) signal_error("Not enough memory");
     TempSlot& slot = TempTable[i];
@@ -52,12 +52,39 @@ static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
     return slot.block;
 }
 
+// The usual case of take_temp for a string block, which every temporary
+// string is: the lowest empty slot is the one the search starts at, and
+// the top of the free space has a page.  Null when it is not so.
+static inline uint8_t* take_string_block_at_once() {
+    const int i = lowest_free_slot;
+    if (i >= MAX_TEMP_BLOCKS || TempTable[i].block) return nullptr;
+    uint8_t* block = take_top_page();
+    if (!block) return nullptr;
+    TempSlot& slot = TempTable[i];
+    slot.block = block;
+    slot.depth = calls.depth;
+    slot.nesting = calls.function_bodies;
+    if (i >= temp_slots_used) temp_slots_used = i + 1;
+    lowest_free_slot = i + 1;
+    temp_in_use = true;
+    return block;
+}
+
 uint8_t* alloc_temp(size_t size, int level) { return take_temp(size, level, true); }
 
 // Zero-filled, so it is at once an empty counted string and an empty C string.
-uint8_t* alloc_temp_string() { return take_temp(256, calls.depth, true); }
+uint8_t* alloc_temp_string() {
+    if (uint8_t* block = take_string_block_at_once()) {
+        std::memset(block, 0, HEAP_PAGE_SIZE);
+        return block;
+    }
+    return take_temp(HEAP_PAGE_SIZE, calls.depth, true);
+}
 
-uint8_t* alloc_temp_string_unfilled() { return take_temp(256, calls.depth, false); }
+uint8_t* alloc_temp_string_unfilled() {
+    if (uint8_t* block = take_string_block_at_once()) return block;
+    return take_temp(HEAP_PAGE_SIZE, calls.depth, false);
+}
 
 // Blocks of outer levels survive a release; the flag stays set while any do,
 // so the caller's next statement end still gives them back.
@@ -65,20 +92,23 @@ void release_temp() { release_temp_from(calls.depth); }
 
 void release_temp_from(int depth) {
     bool outer_blocks_left = false;
-    int used = 0;  // one past the last slot still holding a block
+    int used = 0;                   // one past the last slot still holding a block
+    int first_freed = MAX_TEMP_BLOCKS;
     const int nesting = calls.function_bodies;
     for (int i = 0, n = temp_slots_used; i < n; ++i) {
         TempSlot& slot = TempTable[i];
-        if (!slot.block) continue;
+        uint8_t* block = slot.block;
+        if (!block) continue;
         if (slot.depth >= depth && slot.nesting >= nesting) {
-            if (!free_one_page(slot.block)) heap_free(slot.block);
+            if (!free_one_page(block)) heap_free(block);
             slot.block = nullptr;
-            if (i < lowest_free_slot) lowest_free_slot = i;
+            if (i < first_freed) first_freed = i;
         } else {
             outer_blocks_left = true;
             used = i + 1;
         }
     }
+    if (first_freed < lowest_free_slot) lowest_free_slot = first_freed;
     temp_slots_used = used;
     temp_in_use = outer_blocks_left;
 }
