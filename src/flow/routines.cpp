@@ -191,6 +191,7 @@ struct RoutineForm {
     unsigned index;
     uint8_t* name;             // in the definition
     uint8_t* name_end;         // after the name and any suffix
+    char routine_name[sizeof calls.routine];  // as enter_routine leaves it, zero-filled
     uint8_t result_type;
     uint8_t* body;             // where its statements begin
     bool result_known;         // `result` holds the result variable's name
@@ -467,6 +468,10 @@ Learning* start_learning(Learning& l, uint8_t* name, int routine, const Definiti
     l.form.statement = d.statement;
     l.form.name = d.name;
     l.form.name_end = d.name_end;
+    std::memset(l.form.routine_name, 0, sizeof l.form.routine_name);
+    size_t len = static_cast<size_t>(d.name_end - d.name);
+    if (len > sizeof calls.routine - 1) len = sizeof calls.routine - 1;
+    std::memcpy(l.form.routine_name, d.name, len);
     l.form.result_type = result_type;
     l.form.body = statement_end(d.statement);
     l.form.result_known = false;
@@ -533,7 +538,7 @@ void call_user_sub(uint8_t* statement, int routine) {
         int caller_depth = calls.depth;
         push_return_frame(running.next, "Too many SUB and FUN");
         int level = calls.depth;
-        enter_routine(f.name, f.name_end);
+        std::memcpy(calls.routine, f.routine_name, sizeof calls.routine);
         calls.depth = caller_depth;
         bind_known_arguments(*c, f, level);
         set_running_line(SubFunLine[routine]);
@@ -574,15 +579,17 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     int caller_depth = calls.depth;
     push_return_frame(nullptr, "Too many SUB and FUN");
     int level = calls.depth;
-    enter_routine(d.name, d.name_end);
+    if (form) std::memcpy(calls.routine, form->routine_name, sizeof calls.routine);
+    else enter_routine(d.name, d.name_end);
     calls.depth = caller_depth;
-    uint8_t* args = arguments_of(name);
+    uint8_t* args = nullptr;
     uint8_t* after = known ? known->after : nullptr;
     Learning learning;
     Learning* l = nullptr;
     if (known) {
         bind_known_arguments(*known, *form, level);
     } else {
+        args = arguments_of(name);
         l = start_learning(learning, name, routine, d, result_type);
         bind_arguments(args, d.name_end, level, l);
         body = l ? l->form.body : statement_end(d.statement);
@@ -605,7 +612,8 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     // variable's, zero or the empty string, never what took the entry over.
     const VariableEntry& v = VariableTable[result];
     static uint8_t empty_string[1];
-    bool intact = v.type != 0 && v.level == calls.depth && std::strncmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
+    // Named entries are zero-filled past the name; an unlinked one has none.
+    bool intact = v.type != 0 && v.level == calls.depth && std::memcmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
     *type = result_entry.type & VALUE_TYPES;
     if (*type == TYPE_STRING) *s = intact ? v.value.storage : empty_string;
     else if (*type == TYPE_INTEGER) *i = intact ? v.value.i : 0;

@@ -52,6 +52,18 @@ namespace {
 
 [[gnu::noinline]] int collect_locals(int level, int* slots) {
     int n = 0;
+    if (level == deepest_level) {
+        // One level: its list is in table order already.
+        for (int s = level_head[level]; s; s = next_at_level[s - 1]) {
+            slots[n++] = s - 1;
+            level_of[s - 1] = 0;
+        }
+        level_head[level] = 0;
+        level_made[level] = 0;
+        level_buckets[level] = 0;
+        deepest_level = level - 1;
+        return n;
+    }
     for (int l = level; l <= deepest_level; ++l) {
         for (int s = level_head[l]; s; s = next_at_level[s - 1]) {
             // Keep the table order across levels: the lists are short.

@@ -440,10 +440,27 @@ int made_order(int slot) {
 // The site remembered for `text`, with the entry the search would find now;
 // null when there is none or the text must be read.  While neither the table
 // nor the call level changed since the entry was checked, it still holds.
+//
+// Otherwise a local is looked for where its order at this level puts it:
+// each call of a routine makes its locals in the same order, so this is where
+// the running call's is, unless its level made more than the order keeps.
 inline const ScalarSite* current_site(const uint8_t* text) {
     ScalarSite& site = site_of(text);
     if (site.text != text || site.program != program_generation) return nullptr;
-    if (site.variables == variable_generation && site.depth == calls.depth) return &site;
+    const int depth = calls.depth;
+    if (site.variables == variable_generation && site.depth == depth) return &site;
+    // level_made[0] is always 0, so a global's site (made < 0) never passes.
+    if (site.made >= 0 && depth <= MAX_LOCAL_LEVEL && site.made < level_made[depth]) {
+        const int slot = level_order[depth][site.made];
+        const VariableEntry& e = VariableTable[slot];
+        if (e.level == depth && e.type != 0 && slot < variable_count &&
+            std::memcmp(e.name, site.name, MAX_NAME_LENGTH) == 0) {
+            site.slot = slot;
+            site.variables = variable_generation;
+            site.depth = depth;
+            return &site;
+        }
+    }
     return refreshed_site(site);
 }
 
