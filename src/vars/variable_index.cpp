@@ -36,9 +36,13 @@ void link_in_order(uint16_t* head, uint16_t* next, int slot) {
 }  // namespace
 
 void index_entry(int slot, unsigned bucket, int level) {
-    if (chain_of[slot]) unlink(&bucket_head[chain_of[slot] - 1], next_in_bucket, slot);
-    link_in_order(&bucket_head[bucket], next_in_bucket, slot);
-    chain_of[slot] = static_cast<uint16_t>(bucket + 1);
+    // A slot named again in the chain it is in keeps its place there: the
+    // chain is in table order either way.
+    if (chain_of[slot] != bucket + 1) {
+        if (chain_of[slot]) unlink(&bucket_head[chain_of[slot] - 1], next_in_bucket, slot);
+        link_in_order(&bucket_head[bucket], next_in_bucket, slot);
+        chain_of[slot] = static_cast<uint16_t>(bucket + 1);
+    }
     if (level_of[slot]) unlink(&level_head[level_of[slot]], next_at_level, slot);
     level_of[slot] = static_cast<uint8_t>(level);
     if (level == 0) return;
