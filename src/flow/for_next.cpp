@@ -199,11 +199,15 @@ NextSite& next_site_of(const uint8_t* text) {
     return next_sites[position_slot(text, NEXT_SITES)];
 }
 
-void* site_variable(NextSite& site) {
-    if (scalar_target_current(site.target)) return scalar_target_value(site.target);
+[[gnu::noinline]] void* look_up_site_variable(NextSite& site) {
     const FoundVariable found = locate_variable(site.name, LOOKUP_MUST_EXIST, 0);
     site.target = is_scalar_entry(found.entry) ? scalar_target_of(found.entry) : ScalarTarget{0, 0, 0, -1};
     return found.value;
+}
+
+inline void* site_variable(NextSite& site) {
+    if (scalar_target_current(site.target)) [[likely]] return scalar_target_value(site.target);
+    return look_up_site_variable(site);
 }
 
 // The variables a NEXT names, into `listed`; returns how many.
