@@ -92,11 +92,15 @@ struct StatementStart {
 bool fuzz_statement_spent();
 #endif
 
+// Whether output goes to a terminal, asked once as each statement loop
+// begins: it is settled at start-up.
+static bool output_to_terminal;
+
 // After every statement, whether it ended normally or by a trapped error.
 static void finish_statement() {
     count_skipped_statement();
     if (*statement_hooks.temps_held) statement_hooks.release_temps();
-    if (platform_is_terminal() && out_pending()) out_flush();
+    if (output_to_terminal && out_pending()) out_flush();
 #ifdef ZORVAN_FUZZ
     if (fuzz_statement_spent()) break_requested = 1;
 #endif
@@ -116,13 +120,15 @@ static void execute(uint8_t* statement, StatementStart& start) {
 namespace {
 // What the walk found from a position of the stored program to the next
 // statement, while the program is the same: the line entered on the way (or
-// null), the statement's command code (or the terminator of an empty one),
+// null), and a second one when the first held nothing but a label or a line
+// number, the statement's command code (or the terminator of an empty one),
 // its arguments and its end.  A statement that begins with a command has its
 // handler here too; anything else goes through dispatch_statement.
 struct StatementRecord {
     const uint8_t* at;
     unsigned program;
     uint8_t* line;
+    uint8_t* line2;
     uint8_t* statement;
     uint8_t* arguments;
     uint8_t* next;
@@ -133,13 +139,21 @@ StatementRecord statement_records[STATEMENT_RECORDS];
 
 // The walk itself, from p to the next statement: entered lines, line
 // numbers, spaces and labels are stepped over.
-StatementRecord walk_to_statement(uint8_t* p) {
-    StatementRecord r{p, program_generation, nullptr, nullptr, nullptr, nullptr, nullptr};
+uint8_t* walk_one(uint8_t* p, uint8_t** line) {
     if (*p == 0) ++p;
-    if (*p == MARK_LINE_START) r.line = p++;
+    if (*p == MARK_LINE_START) *line = p++;
     if (*p == MARK_LINE_NUMBER) p += 3;
     p = skip_spaces(p);
     if (*p == MARK_LABEL) p = skip_spaces(p + 2 + p[1]);
+    return p;
+}
+
+StatementRecord walk_to_statement(uint8_t* p) {
+    StatementRecord r{p, program_generation, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    p = walk_one(p, &r.line);
+    // A line of only a label (a GOSUB's target) and the line after it are
+    // entered in one step, as the loop would enter them one after the other.
+    if (r.line && *p == 0 && p[1] == MARK_LINE_START) p = walk_one(p, &r.line2);
     r.statement = p;
     if (*p != 0) {
         uint8_t* after_code = p + 1;
@@ -170,7 +184,10 @@ const StatementRecord& record_at(uint8_t* p) {
 __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
     for (;;) {
         const StatementRecord& r = record_at(p);
-        if (r.line) enter_line(r.line);
+        if (r.line) {
+            enter_line(r.line);
+            if (r.line2) enter_line(r.line2);
+        }
         p = r.statement;
         if (*p != 0) {
             running.arguments = r.arguments;
@@ -216,6 +233,7 @@ void put_back(const BodiesRunning& bodies) {
 // block costs a call through JavaScript in the browser build.
 void run_statements(uint8_t* p) {
     NamingLine own_lines(nullptr);
+    output_to_terminal = platform_is_terminal();
     const BodiesRunning bodies = bodies_running();
     StatementStart start{};
     p = skip_spaces(p);

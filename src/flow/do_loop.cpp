@@ -51,7 +51,7 @@ void cmd_do() {
             break;
         }
     }
-    DoStack[do_stack_count++] = r;
+    push_do_record(r);
     if (test && !test_holds(test)) {
         --do_stack_count;
         go_to(statement_end(r.close));

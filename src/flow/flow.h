@@ -43,6 +43,9 @@ int innermost_for_loop();
 int innermost_do_loop();
 void remove_for_record(int index);
 void remove_do_record(int index);
+// A complete record joins the top of its stack (the caller checks for room).
+void push_for_record(const ForRecord& r);
+void push_do_record(const DoRecord& r);
 // Drops the records whose positions lie in [begin, end): the loops of a
 // typed line that the prompt has replaced.
 void drop_loops_within(const uint8_t* begin, const uint8_t* end);

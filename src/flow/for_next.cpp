@@ -178,7 +178,7 @@ void cmd_for() {
         go_to(statement_end(r.next));
         return;
     }
-    ForStack[for_stack_count++] = r;
+    push_for_record(r);
 }
 
 namespace {

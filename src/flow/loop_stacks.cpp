@@ -8,9 +8,30 @@ int for_stack_count;
 DoRecord DoStack[DO_STACK_SIZE];
 int do_stack_count;
 
+// No record's level or routine is above this, so a cut above it has nothing
+// to do: every call and return cuts at its own level, and mostly the loops
+// running are those of the levels below.
+static int loop_level_bound;
+
+static void note_levels(int level, int routine) {
+    if (level > loop_level_bound) loop_level_bound = level;
+    if (routine > loop_level_bound) loop_level_bound = routine;
+}
+
+void push_for_record(const ForRecord& r) {
+    note_levels(r.level, r.routine);
+    ForStack[for_stack_count++] = r;
+}
+
+void push_do_record(const DoRecord& r) {
+    note_levels(r.level, r.routine);
+    DoStack[do_stack_count++] = r;
+}
+
 void empty_loop_stacks() {
     for_stack_count = 0;
     do_stack_count = 0;
+    loop_level_bound = 0;
 }
 
 // Records of the level left go wherever they stand: a loop of an outer level
@@ -28,8 +49,10 @@ int cut_records(Record* stack, int count, int level) {
 }
 
 void cut_loop_stacks(int level) {
+    if (level > loop_level_bound) return;
     for_stack_count = cut_records(ForStack, for_stack_count, level);
     do_stack_count = cut_records(DoStack, do_stack_count, level);
+    loop_level_bound = level - 1;
 }
 
 int innermost_for_loop() {

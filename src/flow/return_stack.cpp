@@ -65,7 +65,9 @@ void leave_call_level() {
     int k = return_stack_count - 1;
     release_level(ReturnLevel[k]);
     calls.depth = ReturnCallerDepth[k];
-    temp_in_use = true;
+    // Temporary blocks need nothing here: the body's statements gave theirs
+    // back as each ended, and while any block is held temp_in_use is set, so
+    // the end of this statement releases what the body left.
 }
 
 void pop_return_frame() {
