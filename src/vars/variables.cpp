@@ -541,6 +541,10 @@ struct ArraySite {
     uint8_t count;      // subscripts
     uint8_t suffix;
     bool long_name;     // the end is left to skip_variable_reference (which refuses the name)
+    // Some subscript is evaluated through the evaluator, which may read
+    // other elements (whose sites may take this one's slot); reading
+    // variables and applying an operator to numbers reads none.
+    bool evaluates;
     uint8_t* end;       // of the reference
     SiteSubscript subscripts[MAX_DIMENSIONS];
 };
@@ -599,7 +603,11 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     // The name, its suffix and the bracket share the limit (see reference_end).
     site.long_name = ref.length + (ref.suffix ? 1 : 0) + 1 > MAX_NAME_LENGTH;
     site.end = ref.end;
-    for (int k = 0; k < ref.count; ++k) site.subscripts[k] = site_subscript(stored.at[k]);
+    site.evaluates = false;
+    for (int k = 0; k < ref.count; ++k) {
+        site.subscripts[k] = site_subscript(stored.at[k]);
+        site.evaluates |= !site.subscripts[k].lone;
+    }
     return &site;
 }
 
@@ -639,13 +647,18 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     return changed;
 }
 
-// The element a current site names.  Evaluating the subscripts may look up
-// other elements, whose sites may take this one's slot, so what the site
-// says is copied out first and the site is checked again afterwards.
+// The element a current site names.  When evaluating the subscripts may
+// look up other elements, whose sites may take this one's slot, what the
+// site says is copied out first; the site is checked again afterwards.
 [[gnu::noinline]] void* site_element(uint8_t* text, ArraySite& site, Reference& ref, uint8_t** end) {
     const int count = site.count;
-    SiteSubscript subscripts[MAX_DIMENSIONS];
-    for (int k = 0; k < count; ++k) subscripts[k] = site.subscripts[k];
+    const bool evaluates = site.evaluates;
+    SiteSubscript copies[MAX_DIMENSIONS];
+    SiteSubscript* subscripts = site.subscripts;
+    if (evaluates) {
+        for (int k = 0; k < count; ++k) copies[k] = site.subscripts[k];
+        subscripts = copies;
+    }
     const uint8_t suffix = site.suffix;
     const bool long_name = site.long_name;
     uint8_t* const reference_end = site.end;
@@ -658,8 +671,8 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     }
     *end = long_name ? nullptr : reference_end;
     const bool same_site = site.text == text && site.program == program_generation;
-    if (same_site && found_changed)
-        for (int k = 0; k < count; ++k) site.subscripts[k].found = subscripts[k].found;
+    if (same_site && found_changed && evaluates)
+        for (int k = 0; k < count; ++k) site.subscripts[k].found = copies[k].found;
     if (same_site && site.variables == variable_generation && site.depth == calls.depth &&
         site.default_type == option.default_type) {
         // The entry passed existing_variable's checks of its bounds and type
@@ -684,8 +697,10 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
         site.count = static_cast<uint8_t>(count);
         site.suffix = suffix;
         site.long_name = long_name;
+        site.evaluates = evaluates;
         site.end = reference_end;
-        for (int k = 0; k < count; ++k) site.subscripts[k] = subscripts[k];
+        if (evaluates)
+            for (int k = 0; k < count; ++k) site.subscripts[k] = copies[k];
         remember_entry(site, index);
     }
     return value;
