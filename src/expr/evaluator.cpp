@@ -174,11 +174,13 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
 }
 
 // The name step of a remembered program: a FUNCTION call or an array element
-// (the routine look-up remembers what it found for the position).
+// (an element read here before knows that no FUNCTION has its name while
+// the routine index is the same).
 void name_step(uint8_t* p, Value* v) {
+    if (expr_hooks.read_element(p, v, false)) return;
     const int routine = lookup_routine(p, ROUTINE_FUNCTION);
     if (routine >= 0) expr_hooks.call_function(p, routine, v);
-    else expr_hooks.read_element(p, v);
+    else expr_hooks.read_element(p, v, true);
 }
 
 uint8_t* string_literal(uint8_t* p, Value* v) {

@@ -22,14 +22,16 @@ struct Value {
 
 // What the evaluator needs from the layers above it, installed by app: the
 // value of the variable or array element named at `text` (returns the
-// position after the reference), the same for a name of the stored program
-// right before a bracket that no FUNCTION has (an array element), and the
-// call of the user FUNCTION of index entry `routine` named at `name`
-// (returns the position after its argument list, with running.line the
-// caller's again).
+// position after the reference); the same for a name of the stored program
+// right before a bracket, an array element, once the caller found that no
+// FUNCTION has the name (`no_function`), or else only when what the element
+// remembers shows that none has while the routine index is the same (null,
+// having done nothing, when it does not); and the call of the user FUNCTION
+// of index entry `routine` named at `name` (returns the position after its
+// argument list, with running.line the caller's again).
 struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
-    uint8_t* (*read_element)(uint8_t* text, Value* v);
+    uint8_t* (*read_element)(uint8_t* text, Value* v, bool no_function);
     uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
 };
 extern ExprHooks expr_hooks;

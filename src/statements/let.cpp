@@ -54,7 +54,8 @@ int target_entry(uint8_t* text, void** target) {
         *target = scalar_target_value(site.target);
         return site.target.entry;
     }
-    const FoundVariable found = locate_variable(text, 0, 0);
+    FoundVariable found = stored ? locate_known_element(text) : FoundVariable{nullptr, -1};
+    if (found.entry < 0) found = locate_variable(text, 0, 0);
     refuse_constant(found);
     *target = found.value;
     // The look-up of an array element evaluates its subscripts, which may

@@ -537,6 +537,7 @@ struct ArraySite {
     unsigned variables;
     int depth;
     int slot;
+    unsigned routines;  // routine_index_generation when no FUNCTION had the name
     uint8_t default_type;
     uint8_t count;      // subscripts
     uint8_t suffix;
@@ -598,6 +599,7 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     site.text = text;
     site.program = program_generation;
     site.variables = variable_generation - 1;  // no entry found yet
+    site.routines = routine_index_generation - 1;  // nor the routines looked at
     site.count = static_cast<uint8_t>(ref.count);
     site.suffix = ref.suffix;
     // The name, its suffix and the bracket share the limit (see reference_end).
@@ -692,6 +694,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     int index;
     void* value = search_and_find(ref, &index);
     if (index >= 0) {
+        if (!same_site) site.routines = routine_index_generation - 1;
         site.text = text;
         site.program = program_generation;
         site.count = static_cast<uint8_t>(count);
@@ -832,10 +835,31 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
     return {value, last_found};
 }
 
-
-uint8_t* read_element(uint8_t* text, Value* v) {
+FoundVariable locate_known_element(uint8_t* text) {
     ArraySite& site = array_site_of(text);
-    if (site.text != text || site.program != program_generation) return read_variable(text, v);
+    if (site.text != text || site.program != program_generation) return {nullptr, -1};
+    Reference ref;
+    uint8_t* end;
+    void* value = site_element(text, site, ref, &end);
+    return {value, last_found};
+}
+
+uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
+    ArraySite& site = array_site_of(text);
+    const bool current = site.text == text && site.program == program_generation;
+    if (!no_function) {
+        if (!current || site.routines != routine_index_generation) return nullptr;
+    } else {
+        // The look-up that found no FUNCTION was made just now.
+        const unsigned routines = routine_index_generation;
+        if (!current) {
+            uint8_t* end = read_variable(text, v);
+            ArraySite& made = array_site_of(text);
+            if (made.text == text && made.program == program_generation) made.routines = routines;
+            return end;
+        }
+        site.routines = routines;
+    }
     Reference ref;
     uint8_t* end;
     const uint8_t* value = static_cast<uint8_t*>(site_element(text, site, ref, &end));

@@ -78,6 +78,9 @@ struct FoundVariable {
 // valid while no variable is made or released; evaluating anything may do
 // both.
 FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type);
+// locate_variable(text, 0, 0) for an array element of the stored program
+// looked up at `text` before; {null, -1}, having done nothing, otherwise.
+FoundVariable locate_known_element(uint8_t* text);
 // A plain name as the look-up reads it (capitals, its hash, the suffix's
 // type), for a caller that makes variables of that name again and again: a
 // routine's parameters and result.
@@ -153,8 +156,9 @@ inline void* scalar_target_value(const ScalarTarget& t) {
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.
 uint8_t* read_variable(uint8_t* text, Value* v);
-// read_variable for a name of the stored program right before a bracket.
-uint8_t* read_element(uint8_t* text, Value* v);
+// read_variable for a name of the stored program right before a bracket
+// (see ExprHooks::read_element).
+uint8_t* read_element(uint8_t* text, Value* v, bool no_function);
 
 // Puts the table and the naming settings back as RUN finds them.
 void reset_variables();
