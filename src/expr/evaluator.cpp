@@ -30,12 +30,18 @@ constexpr uint8_t NUMERIC_TYPES = TYPE_FLOAT | TYPE_INTEGER;
 // comes in through the entry points (a function's arguments, a subscript, a
 // FUNCTION body) puts it aside until it returns, so only the expression's
 // own operands and operators are recorded.
+// A built-in function whose handler's first evaluation is its whole argument
+// (function_argument) has that argument recorded with the expression around
+// it: open_call is the function's step while its handler has evaluated
+// nothing yet (-1 otherwise), open_call_args its argument text.
 struct Recorder {
     Step steps[MAX_EXPRESSION_STEPS];
     int count;
     int depth;      // values the steps so far leave
     int max_depth;
     bool too_big;
+    int open_call;
+    uint8_t* open_call_args;
 };
 Recorder* recorder;
 
@@ -80,9 +86,14 @@ void record_binary(uint8_t op) {
 
 // Sets the recorder aside for the evaluation in its scope, even when that
 // evaluation ends in an error.
+// A function whose handler evaluates anything else first has its argument
+// evaluated (and remembered) on its own, as every such evaluation is.
 struct RecorderAside {
     Recorder* saved = recorder;
-    RecorderAside() { recorder = nullptr; }
+    RecorderAside() {
+        if (saved) saved->open_call = -1;
+        recorder = nullptr;
+    }
     ~RecorderAside() { recorder = saved; }
 };
 
@@ -120,22 +131,9 @@ uint8_t* function_close(uint8_t* p) {
     return (token_row(*p)->type & KIND_FUNCTION) ? find_closing_bracket(p) : nullptr;
 }
 
-// A built-in function (its closing bracket known) or system value.
-[[gnu::noinline]] uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
-    const KeywordEntry* row = token_row(*p);
-    if (close) {
-        // The handler reads its arguments where they are stored, but the
-        // block their copy once filled is still taken: MEMORY inside a
-        // function's argument and the depth at which recursion runs out of
-        // memory stay what they always were.  Nothing reads it, so it is
-        // not cleared.
-        alloc_temp_string_unfilled();
-        regs.func_args = p + 1;
-        regs.func_args_end = close;
-        p = close + 1;
-    } else {
-        p = p + 1;
-    }
+// The handler of the function or system value of `row` run, its result
+// checked against the row's types and put in v.
+inline void run_function_handler(const KeywordEntry* row, Value* v) {
     uint8_t allowed = row->type & VALUE_TYPES;
     regs.result_type = allowed;
     row->handler();
@@ -144,8 +142,40 @@ uint8_t* function_close(uint8_t* p) {
     v->f = regs.result_float;
     v->i = regs.result_integer;
     v->s = regs.result_string;
+}
+
+// The block a function's argument copy once filled.  The handler reads its
+// arguments where they are stored, but the block is still taken: MEMORY
+// inside a function's argument and the depth at which recursion runs out of
+// memory stay what they always were.  Nothing reads it, so it is not
+// cleared.
+inline void take_argument_block() { alloc_temp_string_unfilled(); }
+
+// A built-in function (its closing bracket known) or system value.
+[[gnu::noinline]] uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
+    const KeywordEntry* row = token_row(*p);
+    if (close) {
+        take_argument_block();
+        regs.func_args = p + 1;
+        regs.func_args_end = close;
+        p = close + 1;
+    } else {
+        p = p + 1;
+    }
+    run_function_handler(row, v);
     return p;
 }
+
+// The argument of a remembered call whose handler takes its whole argument
+// first: the steps before evaluated it into v; here it gets the type the
+// handler asked for, as function_argument would give it, and the handler
+// takes it from there.
+Value ready_argument;
+bool argument_ready;
+
+[[gnu::noinline]] void call_function_of_value(uint8_t* p, uint8_t* close, uint8_t wanted, Value* v);
+
+uint8_t* call_recorded_function(uint8_t* p, uint8_t* close, Value* v);
 
 uint8_t* evaluate_text(uint8_t* text, Value* v, const uint8_t* end);
 
@@ -299,9 +329,13 @@ uint8_t* get_operand(uint8_t* p, Value* v, uint8_t* next_op, const uint8_t* end)
     const KeywordEntry* row = token_row(c);
     if (row && (row->type & (KIND_FUNCTION | KIND_NOARG_FUNCTION))) {
         uint8_t* close = function_close(p);
-        record_operand(StepKind::function, p);
-        if (recorder && !recorder->too_big) recorder->steps[recorder->count - 1].number.close = close;
-        p = call_function_at(p, close, v);
+        if (recorder) {
+            record_operand(StepKind::function, p);
+            if (!recorder->too_big) recorder->steps[recorder->count - 1].number.close = close;
+            p = call_recorded_function(p, close, v);
+        } else {
+            p = call_function_at(p, close, v);
+        }
     } else if (c == '(') {
         p = bracketed(p, v);
     } else if (is_name_start(c)) {
@@ -471,6 +505,8 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
     Recorder r;
     r.count = r.depth = r.max_depth = 0;
     r.too_big = false;
+    r.open_call = -1;
+    r.open_call_args = nullptr;
     uint8_t* p;
     {
         RecordingScope scope(&r);
@@ -515,6 +551,10 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
             case StepKind::function:
                 stack[++top] = Value{};
                 call_function_at(step->text, step->number.close, &stack[top]);
+                break;
+            case StepKind::argument_block: take_argument_block(); break;
+            case StepKind::function_of_value:
+                call_function_of_value(step->text, step->number.close, step->op, &stack[top]);
                 break;
             case StepKind::not_: apply_not(&stack[top]); break;
             case StepKind::negate: apply_negation(&stack[top]); break;
@@ -571,6 +611,44 @@ inline void check_expression_end(uint8_t* p, const uint8_t* end) {
     if (p == end) return;
     p = skip_spaces(p);
     if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
+}
+
+// A built-in function met while recording.  When its handler's first
+// evaluation is its whole argument (function_argument), that argument's
+// steps follow the function's step, which becomes the taking of the
+// argument block; a step after them runs the handler on their value.  The
+// replay then does what the call did, in its order: the block, the
+// argument, its conversion, the handler.
+uint8_t* call_recorded_function(uint8_t* p, uint8_t* close, Value* v) {
+    Recorder* r = recorder;
+    const int step = close && !r->too_big ? r->count - 1 : -1;
+    const int outer_call = r->open_call;
+    uint8_t* const outer_args = r->open_call_args;
+    r->open_call = step;
+    r->open_call_args = p + 1;
+    uint8_t* after = call_function_at(p, close, v);
+    r->open_call = outer_call;
+    r->open_call_args = outer_args;
+    if (step >= 0 && r->steps[step].kind == StepKind::argument_block) {
+        const uint8_t wanted = r->steps[step].op;
+        record(StepKind::function_of_value, p, -1);  // the argument's value becomes the result
+        if (!r->too_big) {
+            Step& call = r->steps[r->count - 1];
+            call.number.close = close;
+            call.op = wanted;
+        }
+    }
+    return after;
+}
+
+void call_function_of_value(uint8_t* p, uint8_t* close, uint8_t wanted, Value* v) {
+    const KeywordEntry* row = token_row(*p);
+    deliver(*v, wanted, ready_argument);
+    regs.func_args = p + 1;
+    regs.func_args_end = close;
+    argument_ready = true;
+    run_function_handler(row, v);
+    argument_ready = false;
 }
 
 // An expression of the stored program evaluated before, run from its steps.
@@ -694,6 +772,10 @@ Value evaluate_as(Span span, uint8_t type) {
     evaluate_span(span, v, false);
     return v;
 }
+int32_t in_range(int64_t value, int32_t min, int32_t max) {
+    if (value < min || value > max) signal_error("% is invalid (valid is % to %)", value, min, max);
+    return static_cast<int32_t>(value);
+}
 char* zstring_of(CountedString* s) {
     uint8_t* block = alloc_temp_string();
     copy_counted_string(block, s);
@@ -706,11 +788,7 @@ double get_float(uint8_t* text) { return evaluate_as(text, TYPE_FLOAT).f; }
 
 int64_t get_integer(uint8_t* text) { return evaluate_as(text, TYPE_INTEGER).i; }
 
-int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) {
-    int64_t value = get_integer(text);
-    if (value < min || value > max) signal_error("% is invalid (valid is % to %)", value, min, max);
-    return static_cast<int32_t>(value);
-}
+int32_t get_integer_in_range(uint8_t* text, int32_t min, int32_t max) { return in_range(get_integer(text), min, max); }
 
 CountedString* get_string(uint8_t* text) { return evaluate_as(text, TYPE_STRING).s; }
 
@@ -720,15 +798,45 @@ double get_float(Span span) { return evaluate_as(span, TYPE_FLOAT).f; }
 
 int64_t get_integer(Span span) { return evaluate_as(span, TYPE_INTEGER).i; }
 
-int32_t get_integer_in_range(Span span, int32_t min, int32_t max) {
-    int64_t value = get_integer(span);
-    if (value < min || value > max) signal_error("% is invalid (valid is % to %)", value, min, max);
-    return static_cast<int32_t>(value);
-}
+int32_t get_integer_in_range(Span span, int32_t min, int32_t max) { return in_range(get_integer(span), min, max); }
 
 CountedString* get_string(Span span) { return evaluate_as(span, TYPE_STRING).s; }
 
 char* get_zstring(Span span) { return zstring_of(get_string(span)); }
+
+Value function_argument(uint8_t wanted) {
+    if (argument_ready) {
+        argument_ready = false;
+        return ready_argument;
+    }
+    Recorder* r = recorder;
+    if (r && r->open_call >= 0 && r->open_call_args == regs.func_args) {
+        // Recorded with the expression around the call (see
+        // call_recorded_function), evaluated as evaluate_expression would.
+        const int step = r->open_call;
+        r->open_call = -1;
+        Value got{}, v;
+        uint8_t* p = evaluate_text(regs.func_args, &got, nullptr);
+        deliver(got, wanted, v);
+        check_expression_end(p, nullptr);
+        r->steps[step].kind = StepKind::argument_block;
+        r->steps[step].op = wanted;
+        return v;
+    }
+    Value v{0, 0, nullptr, wanted};
+    evaluate_expression(regs.func_args, v, false);
+    return v;
+}
+
+double float_function_argument() { return function_argument(TYPE_FLOAT).f; }
+
+int64_t integer_function_argument() { return function_argument(TYPE_INTEGER).i; }
+
+int32_t function_argument_in_range(int32_t min, int32_t max) { return in_range(integer_function_argument(), min, max); }
+
+CountedString* string_function_argument() { return function_argument(TYPE_STRING).s; }
+
+char* zstring_function_argument() { return zstring_of(string_function_argument()); }
 
 // Halves round away from zero.  The bounds are tested before the addition so
 // that a NaN fails too and the truncating conversion is always defined.

@@ -107,6 +107,18 @@ int32_t get_integer_in_range(Span span, int32_t min, int32_t max);
 CountedString* get_string(Span span);
 char* get_zstring(Span span);  // in a fresh temporary block
 
+// A built-in function's whole argument list (regs.func_args) as one
+// expression of the type asked for (0: any), as evaluate_expression gives it.
+// A handler that reads its argument this way must do so before anything
+// else: a remembered call then evaluates the argument with the expression
+// around it and hands the handler its value.
+Value function_argument(uint8_t type);
+double float_function_argument();
+int64_t integer_function_argument();
+int32_t function_argument_in_range(int32_t min, int32_t max);
+CountedString* string_function_argument();
+char* zstring_function_argument();  // in a fresh temporary block
+
 // Round half away from zero; "Number too large" outside the target range.
 int64_t float_to_integer(double x);
 int32_t float_to_int32(double x);

@@ -20,6 +20,12 @@ enum class StepKind : uint8_t {
     variable,  // a variable or array element at `text`, no bracket right after the name
     name,      // a name right before a bracket: a FUNCTION call or an array element
     function,  // a built-in function or system value at `text` (`number.close`)
+    // A built-in function whose handler takes its whole argument first: the
+    // block its argument copy once filled, then the argument's own steps,
+    // then the function at `text` (`number.close`) run on their value,
+    // converted to the type `op` its handler asks for.
+    argument_block,
+    function_of_value,
     not_,      // prefix operators on the value on top
     negate,
     plus,

@@ -165,7 +165,7 @@ void fn_oct_s() { based_text(8); }
 void fn_bin_s() { based_text(2); }
 
 void fn_val() {
-    char* text = get_zstring(regs.func_args);
+    char* text = zstring_function_argument();
     double f = 0;
     int64_t i = 0;
     regs.result_type = text_to_number(text, &f, &i);

@@ -27,7 +27,7 @@ constexpr int MAX_LIST_ENTRIES = 99;
 bool fits_integer(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
 
 
-double float_argument() { return get_float(regs.func_args); }
+double float_argument() { return float_function_argument(); }
 
 // ASin and ACos share their bounds; the half-angle form keeps full precision
 // near the ends of the range, where a direct arc sine loses digits.
@@ -67,8 +67,7 @@ void fn_rnd() {
 void fn_rnd_args() { fn_rnd(); }
 
 void fn_abs() {
-    Value v{0, 0, nullptr, 0};  // any type: a float must not pass through an integer
-    evaluate_expression(regs.func_args, v, false);
+    const Value v = function_argument(0);  // any type: a float must not pass through an integer
     if (v.type == TYPE_STRING) signal_error("Expected a number");
     if (v.type == TYPE_FLOAT) return return_float(std::fabs(v.f));
     // Two's complement: the most negative value stays as it is.
@@ -76,7 +75,7 @@ void fn_abs() {
     return_integer(static_cast<int64_t>(magnitude));
 }
 
-void fn_cint() { return_integer(get_integer(regs.func_args)); }
+void fn_cint() { return_integer(integer_function_argument()); }
 
 void fn_int() {
     double x = float_argument();

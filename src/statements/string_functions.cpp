@@ -36,7 +36,7 @@ void return_repeated(uint8_t c, int count) {
 
 // Only the ASCII letters change; bytes of 0x80 and above stay.
 void return_case_mapped(char from_first, char from_last, int shift) {
-    const CountedString* source = get_string(regs.func_args);
+    const CountedString* source = string_function_argument();
     uint8_t* s = new_result_string(source[0]);
     for (int k = 1; k <= source[0]; k++) {
         uint8_t c = source[k];
@@ -44,7 +44,7 @@ void return_case_mapped(char from_first, char from_last, int shift) {
     }
 }
 
-void return_spaces() { return_repeated(' ', get_integer_in_range(regs.func_args, 0, 255)); }
+void return_spaces() { return_repeated(' ', function_argument_in_range(0, 255)); }
 
 // First position from `start` at which `needle` occurs in `hay`, or 0.  Only
 // the places where the needle's first byte occurs are compared.
@@ -76,13 +76,13 @@ int read_version_part(const char** p) {
 }  // namespace
 
 void fn_asc() {
-    const CountedString* s = get_string(regs.func_args);
+    const CountedString* s = string_function_argument();
     return_integer(s[0] == 0 ? 0 : s[1]);
 }
 
-void fn_chr_s() { return_repeated(static_cast<uint8_t>(get_integer_in_range(regs.func_args, 0, 255)), 1); }
+void fn_chr_s() { return_repeated(static_cast<uint8_t>(function_argument_in_range(0, 255)), 1); }
 
-void fn_len() { return_integer(get_string(regs.func_args)[0]); }
+void fn_len() { return_integer(string_function_argument()[0]); }
 
 void fn_left_s() {
     SpanList list;
@@ -177,7 +177,7 @@ void fn_pos() { return_integer(console_column); }
 
 // Tab only builds the text; printing it is what moves the cursor.
 void fn_tab() {
-    int column = get_integer_in_range(regs.func_args, 1, 255);
+    int column = function_argument_in_range(1, 255);
     int current = console_column;
     if (column >= current) return return_repeated(' ', column - current);
     // Back to a new line: CR, LF, then up to the column.  From far right of
@@ -202,7 +202,7 @@ void fn_inkey_s() {
 // evaluated: an error inside the text then leaves them intact without any
 // clean-up.
 void fn_eval() {
-    const CountedString* source = get_string(regs.func_args);
+    const CountedString* source = string_function_argument();
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(source + 1, 0, source[0]));
     int length = end ? static_cast<int>(end - (source + 1)) : source[0];
     if (length > EVAL_TEXT_MAX) signal_error("String too long");

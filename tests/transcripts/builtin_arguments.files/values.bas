@@ -1,0 +1,39 @@
+ON ERROR IGNORE
+FOR K = 1 TO 3
+  X = 2.5: I% = 7: S$ = "Hello"
+  PRINT SIN(X); COS(X); TAN(X); ATN(X); EXP(X); LOG(X); SQR(X)
+  PRINT INT(-X); FIX(-X); SGN(-X); CINT(X); ABS(-X); ABS(-I%); ABS(I% - 10); DEG(X); RAD(X)
+  PRINT ASIN(0.5); ACOS(0.5); ABS(COS(X) * SIN(X)); SQR(ABS(SIN(X)) + 1); SIN(1, 2); ABS(-0)
+  PRINT ASC(S$); LEN(S$ + S$); CHR$(65 + K); UCASE$(S$); LCASE$(S$ + "ABC"); "["; SPACE$(K); "]"
+  PRINT VAL("12" + "3"); VAL(STR$(X)); EVAL("1+" + STR$(K)); LEN(CHR$(K) + SPACE$(3)); ASC(CHR$(200))
+  PRINT "ab"; TAB(K + 4); "x"; SPC(K); "y"; LEN(SPC(2 + K))
+  PRINT "1"; SQR(-X): PRINT ZV.ErrMsg$
+  PRINT "2"; LOG(0 * K): PRINT ZV.ErrMsg$
+  PRINT "3"; CHR$(255 + K): PRINT ZV.ErrMsg$
+  PRINT "4"; CINT(1E30 * K): PRINT ZV.ErrMsg$
+  PRINT "5"; SIN(S$): PRINT ZV.ErrMsg$
+  PRINT "6"; LEN(K): PRINT ZV.ErrMsg$
+  PRINT "7"; ASIN(1 + K): PRINT ZV.ErrMsg$
+  PRINT "8"; SIN(SQR(-K)): PRINT ZV.ErrMsg$
+  PRINT "9"; SPACE$(-K): PRINT ZV.ErrMsg$
+  PRINT "10"; ABS(S$ + "x"): PRINT ZV.ErrMsg$
+  PRINT "11"; UCASE$(K): PRINT ZV.ErrMsg$
+  PRINT "12"; INT(1E300 * K): PRINT ZV.ErrMsg$
+NEXT K
+ON ERROR ABORT
+FOR K = 1 TO 2
+  PRINT SIN(ABS(M(K))); LEN(CHR$(64 + M(K)) + "x")
+NEXT K
+PRINT "done"
+FUNCTION M(X)
+  MEMORY
+  M = X
+END FUNCTION
+FUNCTION D(N)
+  DEEPEST = N
+  IF N >= LIMIT THEN D = 1 ELSE D = SIN(ABS(D(N + 1)))
+END FUNCTION
+FUNCTION U$(N)
+  DEEPEST = N
+  IF N >= LIMIT THEN U$ = "" ELSE U$ = UCASE$(LCASE$(U$(N + 1) + CHR$(65 + N MOD 26)))
+END FUNCTION
