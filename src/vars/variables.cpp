@@ -546,6 +546,10 @@ struct ArraySite {
     // other elements (whose sites may take this one's slot); reading
     // variables and applying an operator to numbers reads none.
     bool evaluates;
+    // Every subscript is a variable whose entry was found at the site's
+    // generation, call level and OPTION DEFAULT: while those hold, the site
+    // is read without looking at each (see ready_element).
+    bool ready;
     uint8_t* end;       // of the reference
     SiteSubscript subscripts[MAX_DIMENSIONS];
 };
@@ -581,6 +585,7 @@ SiteSubscript site_subscript(uint8_t* text) {
 }
 
 void remember_entry(ArraySite& site, int slot) {
+    site.ready = false;
     site.variables = variable_generation;
     site.depth = calls.depth;
     site.default_type = option.default_type;
@@ -606,6 +611,7 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     site.long_name = ref.length + (ref.suffix ? 1 : 0) + 1 > MAX_NAME_LENGTH;
     site.end = ref.end;
     site.evaluates = false;
+    site.ready = false;
     for (int k = 0; k < ref.count; ++k) {
         site.subscripts[k] = site_subscript(stored.at[k]);
         site.evaluates |= !site.subscripts[k].lone;
@@ -682,6 +688,15 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
         // makes a count no array has.
         last_found = site.slot;
         if (ref.count != count) signal_error("Array dimensions");
+        if (!site.ready && !evaluates) {
+            bool ready = true;
+            for (int k = 0; k < count; ++k) {
+                const ScalarTarget& t = site.subscripts[k].found;
+                ready &= t.entry >= 0 && t.variables == site.variables && t.depth == site.depth &&
+                         t.default_type == site.default_type;
+            }
+            site.ready = ready;
+        }
         return element_address(VariableTable[site.slot], ref);
     }
     ref.suffix = suffix;
@@ -695,6 +710,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     void* value = search_and_find(ref, &index);
     if (index >= 0) {
         if (!same_site) site.routines = routine_index_generation - 1;
+        site.ready = false;
         site.text = text;
         site.program = program_generation;
         site.count = static_cast<uint8_t>(count);
@@ -835,9 +851,47 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
     return {value, last_found};
 }
 
+namespace {
+
+bool site_ready(const ArraySite& site) {
+    return site.ready && site.variables == variable_generation && site.depth == calls.depth &&
+           site.default_type == option.default_type;
+}
+
+// The element of a ready site: what site_element does when every entry it
+// looks at is current, without looking.
+void* ready_element(const ArraySite& site) {
+    Reference ref;
+    const int count = site.count;
+    ref.count = count;
+    for (int k = 0; k < count; ++k) {
+        const SiteSubscript& s = site.subscripts[k];
+        Value v{};
+        last_found = s.found.entry;
+        load_value(static_cast<const uint8_t*>(scalar_target_value(s.found)), &v);
+        if (s.op) {
+            Value number{};
+            number.type = s.number_type;
+            if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
+            else number.f = s.number.f;
+            apply_binary_operator(v, s.op, number);
+        }
+        if (!take_subscript(v, ref, k)) break;
+    }
+    last_found = site.slot;
+    if (ref.count != count) signal_error("Array dimensions");
+    return element_address(VariableTable[site.slot], ref);
+}
+
+}  // namespace
+
 FoundVariable locate_known_element(uint8_t* text) {
     ArraySite& site = array_site_of(text);
     if (site.text != text || site.program != program_generation) return {nullptr, -1};
+    if (site_ready(site)) {
+        void* value = ready_element(site);
+        return {value, last_found};
+    }
     Reference ref;
     uint8_t* end;
     void* value = site_element(text, site, ref, &end);
@@ -847,6 +901,10 @@ FoundVariable locate_known_element(uint8_t* text) {
 uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
     ArraySite& site = array_site_of(text);
     const bool current = site.text == text && site.program == program_generation;
+    if (current && site.routines == routine_index_generation && site_ready(site)) {
+        load_value(static_cast<const uint8_t*>(ready_element(site)), v);
+        return site.long_name ? skip_variable_reference(text) : site.end;
+    }
     if (!no_function) {
         if (!current || site.routines != routine_index_generation) return nullptr;
     } else {
