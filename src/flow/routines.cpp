@@ -212,7 +212,7 @@ const RoutineForm* known_form(int routine) {
     return nullptr;
 }
 
-enum class Given : uint8_t { absent, value, reference, plain_reference };
+enum class Given : uint8_t { absent, value, reference };
 
 struct GivenArgument {
     uint8_t* at;  // where it is stored
@@ -259,8 +259,7 @@ void learn_argument(Learning& l, int k, const Argument& a, uint8_t* source, bool
     g.at = source;
     g.length = static_cast<uint16_t>(std::strlen(reinterpret_cast<char*>(a.text)));
     g.whole_array = a.present && reference && names_whole_array(a.text);
-    g.kind = !a.present ? Given::absent : !reference ? Given::value
-           : has_bracket(a.text) ? Given::reference : Given::plain_reference;
+    g.kind = !a.present ? Given::absent : reference ? Given::reference : Given::value;
 }
 
 // The parameter's text as the look-up will read it (AS already cut off):
@@ -411,9 +410,10 @@ void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
         if (kind == Given::absent) continue;
         a.present = true;
         a.whole_array = known[k].whole_array;
-        // A name alone is the same look-up with or without the whole-array
-        // option, and so may use the remembered scalar look-up.
-        take_reference_or_value(a, kind != Given::value, kind == Given::plain_reference ? 0 : LOOKUP_WHOLE_ARRAY);
+        // Only "()" makes the whole-array option matter: a name alone or an
+        // element is the same look-up without it, and so may use the
+        // remembered scalar and element look-ups.
+        take_reference_or_value(a, kind != Given::value, a.whole_array ? LOOKUP_WHOLE_ARRAY : 0);
     }
     calls.depth = level;
     routine_level = level;
