@@ -38,7 +38,7 @@ bool is_erased(const VariableEntry& e) { return e.type != 0 && e.name[0] == 0; }
 // Whether a statement outside the running FUNCTION body may hold the entry.
 bool may_be_held(const VariableEntry& e) { return calls.function_bodies > 0 && e.body != current_body; }
 
-void free_entry(int index) {
+[[gnu::always_inline]] inline void free_entry(int index) {
     VariableEntry& e = VariableTable[index];
     if (owns_storage(e)) heap_free(e.value.storage);
     e.type = 0;

@@ -270,7 +270,7 @@ uint8_t read_max_length(const Reference& ref) {
 
 // The slot is still free when this returns: the caller names it once the
 // storage is in hand, and then lowers the free-slot bound.
-int take_slot(bool* grown) {
+[[gnu::always_inline]] inline int take_slot(bool* grown) {
     const int free_slot = last_free_slot();
     *grown = free_slot < 0;
     if (free_slot >= 0) return free_slot;
