@@ -747,6 +747,10 @@ void apply_binary_operator(Value& left, uint8_t op, Value& right, bool through_h
     else combine(&left, op, quick_operator_of(op), &right);
 }
 
+void apply_binary_operator(Value& left, uint8_t op, QuickOperator quick, Value& right) {
+    combine(&left, op, quick, &right);
+}
+
 // The fixed value evaluate_value hands out; valid until the next evaluation.
 static Value evaluated;
 

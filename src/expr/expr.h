@@ -202,6 +202,10 @@ int compare_strings(const CountedString* a, const CountedString* b);
 // With `through_handler` every case takes the handler's way (both ways give
 // the same results and errors).
 void apply_binary_operator(Value& left, uint8_t op, Value& right, bool through_handler = false);
+// The same the short way with the operator's quick form known already
+// (quick_operator_of(op), remembered with a subscript of an array element).
+enum class QuickOperator : uint8_t;
+void apply_binary_operator(Value& left, uint8_t op, QuickOperator quick, Value& right);
 
 // Number formatting.
 constexpr int AUTO_DECIMALS = 999;

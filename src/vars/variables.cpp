@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/arithmetic.h"
 #include "expr/expression_cache.h"
 #include "memory/memory.h"
 #include "vars/variable_index.h"
@@ -518,6 +519,7 @@ struct SiteSubscript {
     uint8_t* lone;
     ScalarTarget found;
     uint8_t op;        // 0 for a lone variable
+    QuickOperator quick;
     uint8_t number_type;
     union {
         int64_t i;
@@ -566,7 +568,7 @@ constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
 // it has one of those above and nothing follows that evaluate_stored would
 // refuse (nothing is remembered for an expression that failed).
 SiteSubscript site_subscript(uint8_t* text) {
-    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, 0, {0}};
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, {0}};
     const CompiledExpression* program = find_compiled_expression(text);
     if (!program || program->steps[0].kind != StepKind::variable) return s;
     const uint8_t after = *skip_spaces(program->end);
@@ -577,6 +579,7 @@ SiteSubscript site_subscript(uint8_t* text) {
                (program->steps[1].kind == StepKind::integer || program->steps[1].kind == StepKind::float_)) {
         s.lone = program->steps[0].text;
         s.op = program->steps[2].op;
+        s.quick = program->steps[2].quick;
         s.number_type = program->steps[1].kind == StepKind::integer ? TYPE_INTEGER : TYPE_FLOAT;
         if (s.number_type == TYPE_INTEGER) s.number.i = program->steps[1].number.i;
         else s.number.f = program->steps[1].number.f;
@@ -650,7 +653,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
         number.type = s.number_type;
         if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
         else number.f = s.number.f;
-        apply_binary_operator(v, s.op, number);
+        apply_binary_operator(v, s.op, s.quick, number);
     }
     return changed;
 }
@@ -874,7 +877,7 @@ void* ready_element(const ArraySite& site) {
             number.type = s.number_type;
             if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
             else number.f = s.number.f;
-            apply_binary_operator(v, s.op, number);
+            apply_binary_operator(v, s.op, s.quick, number);
         }
         if (!take_subscript(v, ref, k)) break;
     }
@@ -898,13 +901,26 @@ FoundVariable locate_known_element(uint8_t* text) {
     return {value, last_found};
 }
 
+namespace {
+[[gnu::noinline]] uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function);
+}
+
 uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
-    ArraySite& site = array_site_of(text);
-    const bool current = site.text == text && site.program == program_generation;
-    if (current && site.routines == routine_index_generation && site_ready(site)) {
+    const ArraySite& site = array_site_of(text);
+    if (site.text == text && site.program == program_generation && site.routines == routine_index_generation &&
+        site_ready(site)) {
         load_value(static_cast<const uint8_t*>(ready_element(site)), v);
         return site.long_name ? skip_variable_reference(text) : site.end;
     }
+    return read_unready_element(text, v, no_function);
+}
+
+namespace {
+
+// read_element for a site that is not ready, or not there.
+uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
+    ArraySite& site = array_site_of(text);
+    const bool current = site.text == text && site.program == program_generation;
     if (!no_function) {
         if (!current || site.routines != routine_index_generation) return nullptr;
     } else {
@@ -925,6 +941,8 @@ uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
     load_value(value, v);
     return end;
 }
+
+}  // namespace
 
 uint8_t* read_variable(uint8_t* text, Value* v) {
     uint8_t* value;
