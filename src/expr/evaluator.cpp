@@ -446,7 +446,7 @@ inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_d
 // Applies `op` (quick_operator_of the token `token`) to the operands: the
 // operators of arithmetic.h straight on the values, with the promotions and
 // the results of the handlers, and every other case through the handler.
-void combine(Value* left, uint8_t token, QuickOperator op, Value* right) {
+[[gnu::always_inline]] inline void combine(Value* left, uint8_t token, QuickOperator op, Value* right) {
     const uint8_t lt = left->type, rt = right->type;
     if (op != QuickOperator::none) {
         if (lt == TYPE_INTEGER && rt == TYPE_INTEGER) return combine_integers(left, op, left->i, right->i);
@@ -832,9 +832,22 @@ Value function_argument(uint8_t wanted) {
     return v;
 }
 
-double float_function_argument() { return function_argument(TYPE_FLOAT).f; }
+// The usual case, a value handed over by a remembered call, first.
+double float_function_argument() {
+    if (argument_ready) {
+        argument_ready = false;
+        return ready_argument.f;
+    }
+    return function_argument(TYPE_FLOAT).f;
+}
 
-int64_t integer_function_argument() { return function_argument(TYPE_INTEGER).i; }
+int64_t integer_function_argument() {
+    if (argument_ready) {
+        argument_ready = false;
+        return ready_argument.i;
+    }
+    return function_argument(TYPE_INTEGER).i;
+}
 
 int32_t function_argument_in_range(int32_t min, int32_t max) { return in_range(integer_function_argument(), min, max); }
 
