@@ -869,9 +869,22 @@ void* ready_element(const ArraySite& site) {
     ref.count = count;
     for (int k = 0; k < count; ++k) {
         const SiteSubscript& s = site.subscripts[k];
+        const VariableEntry& e = VariableTable[s.found.entry];
+        const uint8_t type = e.type & TYPE_BITS;
+        const void* value = scalar_target_value(s.found);
+        if (!s.op && type == TYPE_FLOAT) {
+            double f;
+            std::memcpy(&f, value, sizeof f);
+            const int64_t subscript = float_to_int32(f);
+            if (subscript < option.base) signal_error("Dimensions");
+            ref.subscripts[k] = subscript;
+            continue;
+        }
         Value v{};
-        last_found = s.found.entry;
-        load_value(static_cast<const uint8_t*>(scalar_target_value(s.found)), &v);
+        v.type = type;
+        if (type == TYPE_STRING) v.s = static_cast<CountedString*>(const_cast<void*>(value));
+        else if (type == TYPE_INTEGER) std::memcpy(&v.i, value, sizeof v.i);
+        else std::memcpy(&v.f, value, sizeof v.f);
         if (s.op) {
             Value number{};
             number.type = s.number_type;
@@ -883,7 +896,13 @@ void* ready_element(const ArraySite& site) {
     }
     last_found = site.slot;
     if (ref.count != count) signal_error("Array dimensions");
-    return element_address(VariableTable[site.slot], ref);
+    const VariableEntry& e = VariableTable[site.slot];
+    if (count == 1) {
+        const int64_t s = ref.subscripts[0];
+        if (s < option.base || s > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + (s - option.base) * element_size(e);
+    }
+    return element_address(e, ref);
 }
 
 }  // namespace
