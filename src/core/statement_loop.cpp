@@ -165,9 +165,7 @@ StatementRecord walk_to_statement(uint8_t* p) {
     return r;
 }
 
-const StatementRecord& record_at(uint8_t* p) {
-    StatementRecord& r = statement_records[position_slot(p, STATEMENT_RECORDS)];
-    if (r.at == p && r.program == program_generation) return r;
+[[gnu::noinline]] const StatementRecord& new_record(StatementRecord& r, uint8_t* p) {
     if (!in_program_memory(p)) {
         static StatementRecord typed;  // a typed line's buffer holds other text next time
         typed = walk_to_statement(p);
@@ -175,6 +173,12 @@ const StatementRecord& record_at(uint8_t* p) {
     }
     r = walk_to_statement(p);
     return r;
+}
+
+inline const StatementRecord& record_at(uint8_t* p) {
+    StatementRecord& r = statement_records[position_slot(p, STATEMENT_RECORDS)];
+    if (r.at == p && r.program == program_generation) [[likely]] return r;
+    return new_record(r, p);
 }
 }  // namespace
 

@@ -248,8 +248,8 @@ static bool next_of_site() {
     return true;
 }
 
-void cmd_next() {
-    if (next_of_site()) return;
+// NEXT as its text says, each time: one or more names, or none.
+[[gnu::noinline]] static void next_of_text() {
     void* listed[50];
     int names = named_variables(running.arguments, listed);
     uint8_t* self = running.arguments - 1;
@@ -281,6 +281,10 @@ void cmd_next() {
         if (kept == 0) return;
         names = kept;
     }
+}
+
+void cmd_next() {
+    if (!next_of_site()) next_of_text();
 }
 
 void cmd_exit_for() {

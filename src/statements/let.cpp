@@ -64,27 +64,31 @@ int target_entry(uint8_t* text, void** target) {
     return found.entry;
 }
 
+// The assignment itself: the expression stored into the entry's storage.
+// Evaluating it may make or release variables, so what the store needs is
+// read first.  The store goes by the variable's type, not the value's.
+inline void assign(uint8_t* equals, void* target, int entry) {
+    const uint8_t variable_type = VariableTable[entry].type & TYPE_BITS;
+    const int max_length = VariableTable[entry].max_length;
+    expect_statement_end(evaluate_into(equals + 1, target, variable_type, max_length));
+}
+
+// A LET read from its text: its "=" found and checked, its target looked up.
+[[gnu::noinline]] void let_of_text(uint8_t* text) {
+    uint8_t* equals = equals_of(text);
+    void* target;
+    const int entry = target_entry(text, &target);
+    assign(equals, target, entry);
+}
+
 }  // namespace
 
 void cmd_let() {
     uint8_t* text = running.arguments;
     const LetSite& site = let_site_of(text);
-    uint8_t* equals;
-    void* target;
-    int entry;
-    if (site.text == text && site.program == program_generation && scalar_target_current(site.target)) {
-        equals = site.equals;
-        entry = site.target.entry;
-        target = scalar_target_value(site.target);
-    } else {
-        equals = equals_of(text);
-        entry = target_entry(text, &target);
+    if (site.text == text && site.program == program_generation && scalar_target_current(site.target)) [[likely]] {
+        assign(site.equals, scalar_target_value(site.target), site.target.entry);
+        return;
     }
-    // Evaluating the expression may make or release variables: keep what the
-    // store needs now.
-    const uint8_t variable_type = VariableTable[entry].type & TYPE_BITS;
-    const int max_length = VariableTable[entry].max_length;
-
-    // The store goes by the variable's type, not the value's.
-    expect_statement_end(evaluate_into(equals + 1, target, variable_type, max_length));
+    let_of_text(text);
 }
