@@ -15,14 +15,15 @@ namespace {
 constexpr int TEXT_BUFFER_SIZE = 512;
 
 // An argument that is not there: reading it raises the evaluator's "Syntax".
-uint8_t missing_argument[1] = {0};
+uint8_t missing_text[1] = {0};
+const Span missing_argument{missing_text, missing_text};
 
 
 // Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
 void based_text(int base) {
-    ArgumentList list;
-    split_function_arguments(list, 3);
-    uint8_t** args = list.entry;
+    SpanList list;
+    split_function_spans(list, 3);
+    const Span* args = list.entry;
     const int count = list.count;
     int64_t value = get_integer(count > 0 ? args[0] : missing_argument);
     int width = 1;
@@ -124,14 +125,14 @@ uint8_t text_to_number(const char* text, double* f, int64_t* i) {
 }
 
 void fn_str_s() {
-    ArgumentList list;
-    split_function_arguments(list, 7);
-    uint8_t** args = list.entry;
+    SpanList list;
+    split_function_spans(list, 7);
+    const Span* args = list.entry;
     const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");
 
     Value v{0, 0, nullptr, 0};
-    evaluate_expression(args[0], v, false);
+    evaluate_span(args[0], v, false);
     if (v.type == TYPE_STRING) signal_error("Expected a number");
 
     int width = count >= 3 ? get_integer_in_range(args[2], -128, 128) : 0;

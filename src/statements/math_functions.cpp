@@ -40,9 +40,9 @@ double half_angle_arcsine(double x) { return 2.0 * std::atan(x / (1.0 + std::sqr
 // A later argument replaces the result only when strictly beyond it, so the
 // scan keeps the earliest of equal values.
 void extreme_of_list(bool want_max) {
-    ArgumentList list;
-    split_function_arguments(list, MAX_LIST_ENTRIES);
-    uint8_t** args = list.entry;
+    SpanList list;
+    split_function_spans(list, MAX_LIST_ENTRIES);
+    const Span* args = list.entry;
     const int count = list.count;
     if (count % 2 == 0) signal_error("Syntax");
     double result = get_float(args[0]);
