@@ -397,17 +397,18 @@ ScalarSite& site_of(const uint8_t* text) { return scalar_sites[position_slot(tex
 // Whether the slot holds the site's name at the level a search would take
 // it from.  Entries are zero-filled when named, so a whole-name compare is
 // exact.
-bool site_holds(const ScalarSite& site, int slot) {
+bool holds_name(const char* name, int length, unsigned hash, int slot) {
     if (slot >= variable_count) return false;
     const VariableEntry& e = VariableTable[slot];
-    if (e.type == 0 || std::memcmp(e.name, site.name, MAX_NAME_LENGTH) != 0) return false;
+    if (e.type == 0 || std::memcmp(e.name, name, MAX_NAME_LENGTH) != 0) return false;
     if (e.level == calls.depth) return true;
     if (e.level != 0) return false;
-    const unsigned bucket = index_bucket(site.hash, calls.depth);
+    const unsigned bucket = index_bucket(hash, calls.depth);
     // Levels past the deepest a local can have hold none.
     return calls.depth > MAX_LOCAL_LEVEL || !(level_buckets[calls.depth] & bucket_bit(bucket)) ||
-           indexed_slot(site.name, site.length, site.hash, calls.depth) < 0;
+           indexed_slot(name, length, hash, calls.depth) < 0;
 }
+bool site_holds(const ScalarSite& site, int slot) { return holds_name(site.name, site.length, site.hash, slot); }
 
 // The entry's place among the first locals its level made, or -1.
 int made_order(int slot) {
@@ -554,6 +555,12 @@ struct ArraySite {
     bool ready;
     uint8_t* end;       // of the reference
     SiteSubscript subscripts[MAX_DIMENSIONS];
+    // The name, as an entry holds it (capitals, zero-filled), so that once
+    // the table or the level moved the entry can be checked to be still the
+    // one the search would find (see holds_name).
+    char name[MAX_NAME_LENGTH];
+    unsigned hash;
+    int length;
 };
 constexpr unsigned ARRAY_SITES = 256;  // a power of two
 ArraySite array_sites[ARRAY_SITES];
@@ -587,6 +594,13 @@ SiteSubscript site_subscript(uint8_t* text) {
     return s;
 }
 
+void keep_name(ArraySite& site, const Reference& ref) {
+    std::memset(site.name, 0, sizeof site.name);
+    std::memcpy(site.name, ref.name, static_cast<size_t>(ref.length));
+    site.hash = ref.hash;
+    site.length = ref.length;
+}
+
 void remember_entry(ArraySite& site, int slot) {
     site.ready = false;
     site.variables = variable_generation;
@@ -615,6 +629,7 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     site.end = ref.end;
     site.evaluates = false;
     site.ready = false;
+    keep_name(site, ref);
     for (int k = 0; k < ref.count; ++k) {
         site.subscripts[k] = site_subscript(stored.at[k]);
         site.evaluates |= !site.subscripts[k].lone;
@@ -706,8 +721,17 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     ref.whole_array = false;
     ref.brackets = true;
     ref.end = reference_end;
-    // The name is read again rather than kept: no program change comes back
-    // here (RUN from inside an evaluation never returns), so it is the same.
+    if (same_site && holds_name(site.name, site.length, site.hash, site.slot)) {
+        // The search would find the entry found before (the table or the
+        // level moved, a call made and released its locals), which must
+        // pass the checks again: it may be another array of the name.
+        void* value = existing_variable(site.slot, ref, 0);
+        remember_entry(site, site.slot);
+        return value;
+    }
+    // The name is read again when the site was taken: no program change
+    // comes back here (RUN from inside an evaluation never returns), so it
+    // is the same.
     read_name(text, ref);
     int index;
     void* value = search_and_find(ref, &index);
@@ -723,6 +747,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
         site.end = reference_end;
         if (evaluates)
             for (int k = 0; k < count; ++k) site.subscripts[k] = copies[k];
+        keep_name(site, ref);
         remember_entry(site, index);
     }
     return value;
