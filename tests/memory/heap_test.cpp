@@ -1,4 +1,6 @@
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "core/program.h"
 #include "memory/memory_test_support.h"
@@ -180,4 +182,89 @@ TEST_F(HeapTest, InitForgetsEveryBlock) {
     EXPECT_EQ(heap_used_bytes(), 0u);
     EXPECT_EQ(temp_blocks_held(), 0);
     EXPECT_EQ(heap_alloc(1), page_address(HEAP_PAGES - 1));
+}
+
+// Blocks go where a search from the top for the highest free run of enough
+// pages puts them, and temporary blocks into the lowest empty slot, however
+// the heap got fragmented: a long seeded mix of long-lived blocks of every
+// size, temporary strings (cleared and uncleared), larger temporary blocks
+// and releases at several call levels, checked against a model that does
+// exactly that search.
+TEST_F(HeapTest, PlacementFollowsTheSearchFromTheTop) {
+    std::vector<uint8_t> model(HEAP_PAGES, PAGE_FREE);
+    auto model_take = [&](size_t size) {
+        const int pages = size == 0 ? 1 : static_cast<int>((size + HEAP_PAGE_SIZE - 1) / HEAP_PAGE_SIZE);
+        int run = 0;
+        for (int page = HEAP_PAGES - 1; page >= 1; --page) {
+            run = model[page] == PAGE_FREE ? run + 1 : 0;
+            if (run < pages) continue;
+            for (int k = page; k < page + pages - 1; ++k) model[k] = PAGE_USED;
+            model[page + pages - 1] = PAGE_LAST;
+            return page;
+        }
+        return -1;
+    };
+    auto model_give = [&](int page) {
+        for (; page < HEAP_PAGES && model[page] != PAGE_FREE; ++page) {
+            const bool last = model[page] == PAGE_LAST;
+            model[page] = PAGE_FREE;
+            if (last) break;
+        }
+    };
+    struct ModelSlot {
+        int page = -1;
+        int depth = 0;
+    };
+    std::vector<ModelSlot> slots(MAX_TEMP_BLOCKS);
+    std::vector<uint8_t*> lasting;
+    int pages_used = 0;
+    auto count_used = [&] {
+        pages_used = 0;
+        for (uint8_t state : model) pages_used += state != PAGE_FREE;
+    };
+
+    std::mt19937 random(12345);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 20000; ++step) {
+        SCOPED_TRACE(step);
+        count_used();
+        const int action = below(10);
+        if (action <= 1 && pages_used < 1500) {
+            const size_t size = below(4) == 0 ? static_cast<size_t>(1 + below(3000)) : static_cast<size_t>(below(257));
+            const int expected = model_take(size);
+            uint8_t* block = heap_alloc(size);
+            ASSERT_EQ(page_of(block), expected);
+            lasting.push_back(block);
+        } else if (action == 2 && !lasting.empty()) {
+            const size_t k = static_cast<size_t>(below(static_cast<int>(lasting.size())));
+            model_give(page_of(lasting[k]));
+            heap_free(lasting[k]);
+            lasting.erase(lasting.begin() + static_cast<std::ptrdiff_t>(k));
+        } else if (action <= 7 && pages_used < 1500) {
+            calls.depth = below(3);
+            int slot = 0;
+            while (slots[slot].page >= 0) ++slot;
+            ASSERT_LT(slot, MAX_TEMP_BLOCKS);
+            const int kind = below(3);
+            const size_t size = kind == 2 ? static_cast<size_t>(1 + below(700)) : HEAP_PAGE_SIZE;
+            const int expected = model_take(size);
+            uint8_t* block = kind == 0 ? alloc_temp_string() : kind == 1 ? alloc_temp_string_unfilled()
+                                                                       : alloc_temp(size, calls.depth);
+            ASSERT_EQ(page_of(block), expected);
+            ASSERT_EQ(TempTable[slot].block, block) << "slot " << slot;
+            slots[slot] = {expected, calls.depth};
+        } else {
+            const int depth = below(3);
+            calls.depth = depth;
+            release_temp();
+            for (ModelSlot& s : slots)
+                if (s.page >= 0 && s.depth >= depth) {
+                    model_give(s.page);
+                    s.page = -1;
+                }
+        }
+        count_used();
+        ASSERT_EQ(heap_used_bytes(), static_cast<size_t>(pages_used) * HEAP_PAGE_SIZE);
+    }
+    for (int page = 0; page < HEAP_PAGES; ++page) ASSERT_EQ(state_of(page), model[page]) << page;
 }
