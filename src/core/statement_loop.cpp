@@ -252,12 +252,14 @@ void run_statements(uint8_t* p) {
             // line it was reading from (DATA, a CASE) is no longer the current one.
             statement_hooks.abandon_calls(start.frames, start.depth);  // calls.depth back too
             running.line = start.line;
+            error_state.named_line = nullptr;  // this loop's own lines, as own_lines set
             statement_hooks.release_temps();
         } catch (RestartUnwind&) {
             // A program started inside a FUNCTION body runs from this loop once
             // the loops of every FUNCTION body have been left.
             put_back(bodies);
             if (!start.dispatching || statement_hooks.in_function_body()) throw;
+            error_state.named_line = nullptr;
             running.next = ProgramMemory;
         } catch (...) {
             put_back(bodies);

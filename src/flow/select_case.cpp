@@ -114,17 +114,24 @@ void cmd_select_case() {
     else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
     else sel.f = *static_cast<double*>(value);
 
-    // A CASE's tests name its own line in their errors.
+    // A CASE's tests name its own line in their errors.  The line is set and
+    // put back by hand (no object with a destructor in the loop): an error
+    // ends the statement, and the statement loop that catches it names its
+    // own lines again.
     BlockEnd end{running.next, running.line};
+    uint8_t* const named = error_state.named_line;
     for (;;) {
         end = remembered_block_end(BlockKind::case_branch, end.statement, end.line, case_role, "No matching END SELECT");
         uint8_t* p = end.statement;
         if (*p == codes.cmd_case) {
-            NamingLine case_line(end.line);
-            if (!case_matches(skip_spaces(p + 1), sel)) continue;
+            error_state.named_line = end.line;
+            const bool matched = case_matches(skip_spaces(p + 1), sel);
+            error_state.named_line = named;
+            if (!matched) continue;
         } else if (*p == codes.cmd_case_else) {
-            NamingLine case_line(end.line);
+            error_state.named_line = end.line;
             expect_statement_end(p + 1);
+            error_state.named_line = named;
         }
         break;
     }

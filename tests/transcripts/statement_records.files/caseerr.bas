@@ -1,0 +1,12 @@
+ON ERROR IGNORE
+FOR I = 1 TO 2
+  SELECT CASE I
+  CASE 1 / 0
+    PRINT "never"
+  CASE ELSE
+    PRINT "else"
+  END SELECT
+  PRINT "after"; I; ZV.ErrMsg$
+NEXT I
+ON ERROR ABORT
+X = 1 / 0
