@@ -572,8 +572,8 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
 
 // `result` starts out empty, as the stack's values do.
 inline uint8_t* replay(const CompiledExpression& program, Value* result) {
-    // One step (a lone variable, function call or literal: a subscript, an
-    // argument, a condition) needs no stack: it puts its value straight into
+    // One step (a lone variable, array element, function call or literal: a
+    // subscript, an argument, a condition) needs no stack: it puts its value straight into
     // the result.  What it needs is read out first, since an evaluation it
     // starts may remember an expression over this program's entry.
     if (program.count == 1) {
@@ -582,6 +582,7 @@ inline uint8_t* replay(const CompiledExpression& program, Value* result) {
         uint8_t* const end = program.end;
         switch (step.kind) {
             case StepKind::variable: expr_hooks.read_variable(text, result); return end;
+            case StepKind::name: name_step(text, result); return end;
             case StepKind::function: call_function_at(text, step.number.close, result); return end;
             case StepKind::string: string_literal(text, result); return end;
             case StepKind::integer:

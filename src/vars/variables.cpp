@@ -922,10 +922,18 @@ void* ready_element(const ArraySite& site) {
     last_found = site.slot;
     if (ref.count != count) signal_error("Array dimensions");
     const VariableEntry& e = VariableTable[site.slot];
+    // element_address for one and two subscripts.
+    const int64_t base = option.base;
     if (count == 1) {
         const int64_t s = ref.subscripts[0];
-        if (s < option.base || s > e.bounds[0]) signal_error("Index out of bounds");
-        return e.value.storage + (s - option.base) * element_size(e);
+        if (s < base || s > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + (s - base) * element_size(e);
+    }
+    if (count == 2) {
+        const int64_t s0 = ref.subscripts[0], s1 = ref.subscripts[1];
+        if (s1 < base || s1 > e.bounds[1]) signal_error("Index out of bounds");
+        if (s0 < base || s0 > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
     }
     return element_address(e, ref);
 }
