@@ -25,10 +25,13 @@ function isolated(response) {
   return new Response(response.body, { status: response.status, statusText: response.statusText, headers: headers });
 }
 
+// Only the page and its workers need the headers; everything else of the
+// site (same origin, so allowed in an isolated page as it is) is left to
+// the browser, which then keeps its own cache of it, and of the code it
+// compiled from zorvan.wasm.
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (new URL(request.url).origin !== self.location.origin) return;
-  // A request the browser wants only from its cache (devtools) is not ours.
-  if (request.cache === 'only-if-cached' && request.mode !== 'same-origin') return;
+  if (request.destination !== 'document' && request.destination !== 'worker') return;
   event.respondWith(fetch(request).then(isolated));
 });

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/platform.h"
 #include "platform/platform_internal.h"
 
 void write_out(const char* bytes, size_t n) {
@@ -22,4 +23,14 @@ void write_out(const char* bytes, size_t n) {
             break;  // output that cannot be written is dropped
         }
     }
+}
+
+// On a terminal the statement loop asks after every statement whether output
+// is waiting.  A program printing one character per statement would then cost
+// a write per character; bytes that follow a write by less than this are held
+// back until a later statement, read or wait, which no eye can tell apart.
+constexpr int64_t STATEMENT_FLUSH_GAP_MS = 10;
+
+bool statement_flush_due(int64_t last_write_ms) {
+    return platform_milliseconds() - last_write_ms >= STATEMENT_FLUSH_GAP_MS;
 }

@@ -15,11 +15,8 @@ constexpr size_t OUT_BUFFER_SIZE = 64 * 1024;
 char out_buffer[OUT_BUFFER_SIZE];
 size_t out_used;
 
-// On a terminal the statement loop asks after every statement whether output
-// is waiting.  A program printing one character per statement would then cost
-// a write per character; bytes that follow a write by less than this are held
-// back until a later statement, read or wait, which no eye can tell apart.
-constexpr int64_t STATEMENT_FLUSH_GAP_MS = 10;
+// When the buffer was last written out: the back end decides from it whether
+// a statement's end should write out what is waiting (statement_flush_due).
 int64_t last_write_ms = INT64_MIN / 2;
 
 void put_raw(const char* p, size_t n) {
@@ -44,7 +41,7 @@ void out_flush() {
 
 bool out_pending() {
     if (out_used == 0) return false;
-    return !platform_is_terminal() || platform_milliseconds() - last_write_ms >= STATEMENT_FLUSH_GAP_MS;
+    return !platform_is_terminal() || statement_flush_due(last_write_ms);
 }
 
 void out_byte(uint8_t c) {

@@ -30,7 +30,8 @@ bool platform_text_utf8();
 // exit.  On a terminal the statement loop also flushes after a statement
 // that wrote, when out_pending() says a flush is due: statement-end flushes
 // come at most every 10 ms, so a loop printing one character per statement
-// does not cost a system call per character, and output still shows at once.
+// does not cost a system call per character, and output still shows at once
+// (in the browser the program's turns flush instead, see statement_flush_due).
 void out_byte(uint8_t c);
 void out_bytes(const char* p, size_t n);
 void out_flush();

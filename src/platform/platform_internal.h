@@ -13,6 +13,9 @@ void out_sequence(const char* p, size_t n);
 // The back end's way out for the output buffer's bytes (output.cpp on
 // Linux, web_output.cpp in the browser).
 void write_out(const char* bytes, size_t n);
+// Whether output waiting on a terminal is written out at the end of a
+// statement, given when it was last written out (platform_milliseconds).
+bool statement_flush_due(int64_t last_write_ms);
 
 // The raw keyboard mode.  terminal_signals(false) lets Ctrl-C through as a
 // byte; terminal_leave_raw hands the user's own settings to a child process

@@ -5,3 +5,8 @@
 #include "platform/web_imports.h"
 
 void write_out(const char* bytes, size_t n) { zv_write(bytes, static_cast<int>(n)); }
+
+// Reading the page's clock is a call into JavaScript, too dear for the end of
+// every statement: the output waits for the program's next turn (at least
+// every 20 ms, web_clock.cpp), its next key read or wait.
+bool statement_flush_due(int64_t) { return false; }
