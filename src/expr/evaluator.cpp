@@ -726,15 +726,6 @@ uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
     return evaluate_unrecorded(span.start, span.end, v, stop_early);
 }
 
-uint8_t* evaluate_stored(uint8_t* text, Value& v) {
-    const CompiledExpression* program = recorder ? nullptr : find_compiled_expression(text);
-    v = Value{};
-    if (!program) return evaluate_expression(text, v, false);
-    uint8_t* p = skip_spaces(replay(*program, &v));
-    if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
-    return p;
-}
-
 uint8_t* apply_operators_to(uint8_t* text, Value& v) {
     if (recorder) {
         RecorderAside aside;

@@ -82,10 +82,6 @@ void copy_span(Span span, uint8_t* out, size_t size);
 // `stop_early` the expression must end at 0, ',', ')' or a comment
 // ("Expression syntax"); returns the position where it ended.
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early);
-// evaluate_expression(text, v, false) with no type asked, for an expression
-// of the stored program (a subscript where it is stored): its remembered
-// steps are replayed without the steps of finding them.
-uint8_t* evaluate_stored(uint8_t* text, Value& v);
 // Evaluates into fixed slots; returns the integer slot, the float slot or the
 // counted string, by the type reported in `type`.
 void* evaluate_value(uint8_t* text, uint8_t* type);

@@ -572,7 +572,7 @@ ArraySite& array_site_of(const uint8_t* text) {
 constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
 
 // A subscript stored at `text`, with the shape of its remembered steps when
-// it has one of those above and nothing follows that evaluate_stored would
+// it has one of those above and nothing follows that the evaluation would
 // refuse (nothing is remembered for an expression that failed).
 SiteSubscript site_subscript(uint8_t* text) {
     SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, {0}};
@@ -651,7 +651,7 @@ void* search_and_find(const Reference& ref, int* found) {
 // it and the number.  True when what the variable's reading found changed.
 bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     if (!s.lone) {
-        evaluate_stored(s.text, v);
+        evaluate_expression(s.text, v, false);  // v asks for no type
         return false;
     }
     bool changed = false;
