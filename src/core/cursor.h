@@ -84,17 +84,25 @@ struct BlockEndRecord {
     unsigned program;
     BlockKind kind;
     BlockEnd end;
+    uint8_t* after;  // statement_end(end.statement): where execution goes on past it
 };
 BlockEndRecord& block_end_record(const uint8_t* from, BlockKind kind);
 // find_block_end, remembered for a scan in the stored program: while the
 // program is the same the scan from the same position, for the same kind of
 // block, ends at the same statement.  A scan that fails (the program ends
 // first) is made again each time, so its error comes again.
+// With `after`, also the terminator of the statement found (remembered with it).
 template <typename Role>
-BlockEnd remembered_block_end(BlockKind kind, uint8_t* from, uint8_t* line, Role role, const char* message) {
+BlockEnd remembered_block_end(BlockKind kind, uint8_t* from, uint8_t* line, Role role, const char* message,
+                              uint8_t** after = nullptr) {
     BlockEndRecord& r = block_end_record(from, kind);
-    if (r.at == from && r.line_in == line && r.kind == kind && r.program == program_generation) return r.end;
+    if (r.at == from && r.line_in == line && r.kind == kind && r.program == program_generation) {
+        if (after) *after = r.after;
+        return r.end;
+    }
     const BlockEnd end = find_block_end(from, line, role, message);
-    if (in_program_memory(from)) block_end_record(from, kind) = {from, line, program_generation, kind, end};
+    uint8_t* const end_of_statement = statement_end(end.statement);
+    if (after) *after = end_of_statement;
+    if (in_program_memory(from)) block_end_record(from, kind) = {from, line, program_generation, kind, end, end_of_statement};
     return end;
 }

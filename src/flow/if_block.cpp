@@ -67,10 +67,12 @@ BlockRole false_block_role(uint8_t* p) {
 // ELSEIF command code to be tested next, or null when execution continues
 // after an ELSE or ENDIF (running.next and running.line already set).
 uint8_t* skip_false_block(uint8_t* from) {
-    const BlockEnd end = remembered_block_end(BlockKind::false_block, from, running.line, false_block_role, "No matching ENDIF");
+    uint8_t* after;
+    const BlockEnd end =
+        remembered_block_end(BlockKind::false_block, from, running.line, false_block_role, "No matching ENDIF", &after);
     set_running_line(end.line);
     if (is_else_if(*end.statement)) return end.statement;
-    go_to(statement_end(end.statement));
+    go_to(after);
     return nullptr;
 }
 
@@ -202,8 +204,10 @@ void cmd_if() { if_statement(running.arguments, false); }
 // was taken, so the rest of the block is skipped up to its ENDIF.
 void cmd_else() {
     if (running.command == codes.cmd_else) expect_statement_end(running.arguments);
-    const BlockEnd end = remembered_block_end(BlockKind::if_block, running.next, running.line, block_role, "No matching ENDIF");
-    go_to_line(end.line, statement_end(end.statement));
+    uint8_t* after;
+    const BlockEnd end =
+        remembered_block_end(BlockKind::if_block, running.next, running.line, block_role, "No matching ENDIF", &after);
+    go_to_line(end.line, after);
 }
 
 void cmd_elseif() { cmd_else(); }

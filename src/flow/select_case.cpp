@@ -99,8 +99,10 @@ BlockRole case_role(const uint8_t* p) {
 }
 
 void skip_to_end_select(uint8_t* from) {
-    const BlockEnd end = remembered_block_end(BlockKind::end_select, from, running.line, select_role, "No matching END SELECT");
-    go_to_line(end.line, statement_end(end.statement));
+    uint8_t* after;
+    const BlockEnd end =
+        remembered_block_end(BlockKind::end_select, from, running.line, select_role, "No matching END SELECT", &after);
+    go_to_line(end.line, after);
 }
 
 }  // namespace
@@ -119,9 +121,11 @@ void cmd_select_case() {
     // ends the statement, and the statement loop that catches it names its
     // own lines again.
     BlockEnd end{running.next, running.line};
+    uint8_t* after = nullptr;
     uint8_t* const named = error_state.named_line;
     for (;;) {
-        end = remembered_block_end(BlockKind::case_branch, end.statement, end.line, case_role, "No matching END SELECT");
+        end = remembered_block_end(BlockKind::case_branch, end.statement, end.line, case_role, "No matching END SELECT",
+                                   &after);
         uint8_t* p = end.statement;
         if (*p == codes.cmd_case) {
             error_state.named_line = end.line;
@@ -135,7 +139,7 @@ void cmd_select_case() {
         }
         break;
     }
-    go_to_line(end.line, statement_end(end.statement));
+    go_to_line(end.line, after);
 }
 
 void cmd_case() { skip_to_end_select(running.next); }
