@@ -854,10 +854,7 @@ int64_t float_to_integer(double x) {
     return static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
-int32_t float_to_int32(double x) {
-    if (!(x > -2147483648.5 && x < 2147483647.5)) signal_error("Number too large");
-    return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
-}
+void number_too_large() { signal_error("Number too large"); }
 
 uint8_t* matching_bracket(uint8_t* p) {
     int depth = 0;

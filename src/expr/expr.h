@@ -117,7 +117,14 @@ char* zstring_function_argument();  // in a fresh temporary block
 
 // Round half away from zero; "Number too large" outside the target range.
 int64_t float_to_integer(double x);
-int32_t float_to_int32(double x);
+[[noreturn]] void number_too_large();
+// Every float subscript goes through this one, so it is inline.  The bounds
+// are tested before the addition so that a NaN fails too and the truncating
+// conversion is always defined.
+inline int32_t float_to_int32(double x) {
+    if (!(x > -2147483648.5 && x < 2147483647.5)) number_too_large();
+    return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
+}
 
 // The one bracket matcher.  p is at '(' or a function token (whose name
 // ends in its bracket); quoted text is skipped and every function token opens
