@@ -996,17 +996,20 @@ uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
 
 }  // namespace
 
-uint8_t* read_variable(uint8_t* text, Value* v) {
-    uint8_t* value;
+// A read no current site answers: the reference is read and looked up.  Out
+// of line, so that the remembered read carries none of its frame.
+[[gnu::noinline]] static uint8_t* read_variable_of_text(uint8_t* text, const uint8_t* key, Value* v) {
+    Reference ref;
     uint8_t* end;
-    const uint8_t* key = in_program_memory(text) ? text : nullptr;
-    if (const ScalarSite* site = key ? current_site(key) : nullptr) {
-        value = static_cast<uint8_t*>(site_value(*site));
-        end = site->end;
-    } else {
-        Reference ref;
-        value = static_cast<uint8_t*>(locate(text, 0, 0, ref, key, &end));
-    }
-    load_value(value, v);
+    load_value(static_cast<uint8_t*>(locate(text, 0, 0, ref, key, &end)), v);
     return end;
+}
+
+uint8_t* read_variable(uint8_t* text, Value* v) {
+    const uint8_t* key = in_program_memory(text) ? text : nullptr;
+    if (const ScalarSite* site = key ? current_site(key) : nullptr) [[likely]] {
+        load_value(static_cast<uint8_t*>(site_value(*site)), v);
+        return site->end;
+    }
+    return read_variable_of_text(text, key, v);
 }
