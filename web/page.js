@@ -96,9 +96,15 @@
       });
     },
 
-    // Every stored entry, as [path, entry].
+    // Every stored entry, as [path, entry].  A browser that keeps no
+    // IndexedDB for the page (some private modes) still gets a session,
+    // with files that last as long as it.
     load: function () {
-      return files.open().then(function (db) {
+      return files.open().catch(function (e) {
+        console.error('Zorvan: stored files not loaded', e);
+        return null;
+      }).then(function (db) {
+        if (!db) return [];
         return new Promise(function (resolve, reject) {
           var all = [];
           var request = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
@@ -121,6 +127,7 @@
     change: function (put, remove) {
       put.forEach(function (e) { files.mirror.set(e[0], e[1]); });
       remove.forEach(function (path) { files.mirror.delete(path); });
+      if (!files.db) return;
       ++files.writing;
       files.open().then(function (db) {
         var transaction = db.transaction('FILE_DATA', 'readwrite');

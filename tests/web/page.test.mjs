@@ -363,3 +363,19 @@ test('cross-origin isolation comes from the site\'s service worker, or from a se
   await h.waitForPrompt(other);
   assert.deepEqual(await h.run(other, 'PRINT 2+2'), [' 4']);
 });
+
+test('without IndexedDB (a private mode) the page still runs, with files for the session', async (t) => {
+  const page = await browser.context.newPage();
+  t.after(() => page.close());
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.addInitScript(() => { indexedDB.open = () => { throw new Error('no IndexedDB here'); }; });
+  await page.goto(url);
+  await h.isolated(page);
+  await h.waitForPrompt(page);
+  await h.run(page, 'OPEN "x.txt" FOR OUTPUT AS #1: PRINT #1, "for now": CLOSE #1');
+  assert.deepEqual(await h.run(page, 'OPEN "x.txt" FOR INPUT AS #1: LINE INPUT #1, L$: CLOSE #1: PRINT L$'), ['for now']);
+  await page.evaluate(() => window.zorvan.zvFilesStored());
+  assert.equal(errors.length, 1);
+  assert.match(errors[0], /stored files not loaded/);
+});
