@@ -37,7 +37,15 @@ extern int do_stack_count;
 
 // Loop and call stacks; the run-state reset and the variable release use these.
 void empty_loop_stacks();           // FOR and DO
-void cut_loop_stacks(int level);    // drop records of `level` and deeper
+// No record's level or routine is above this bound (loop_stacks.cpp keeps
+// it), so a cut above it has nothing to do: every call and return cuts at its
+// own level, and mostly the loops running are those of the levels below.
+extern int loop_level_bound;
+void cut_loop_records(int level);
+// Drops the records of `level` and deeper.
+inline void cut_loop_stacks(int level) {
+    if (level <= loop_level_bound) cut_loop_records(level);
+}
 // The innermost record of the running SUB or FUNCTION call, or -1.
 int innermost_for_loop();
 int innermost_do_loop();

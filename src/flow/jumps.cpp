@@ -43,18 +43,22 @@ uint8_t* remembered(uint8_t* text, uint8_t* line) {
     if (in_program_memory(text)) label_jumps[position_slot(text, LABEL_JUMPS)] = {text, program_generation, line};
     return line;
 }
+
+// The target read from the text: a label (remembered), or a line number.
+[[gnu::noinline]] uint8_t* jump_target_of_text(uint8_t* text) {
+    uint8_t* start = skip_spaces(text);
+    if (is_name_start(*start)) return remembered(text, locate_label(start));
+    if (uint8_t* line = label_spelled_as_keyword(start)) return remembered(text, line);
+    int64_t number = get_integer(start);
+    if (number < 0 || number > 0xFFFF) return locate_line_number(-1, true);
+    return locate_line_number(static_cast<int>(number), true);
+}
 }  // namespace
 
 uint8_t* find_jump_target(uint8_t* text) {
     const LabelJump& jump = label_jumps[position_slot(text, LABEL_JUMPS)];
-    if (jump.text == text && jump.program == program_generation) return jump.line;
-    uint8_t* start = skip_spaces(text);
-    if (is_name_start(*start)) return remembered(text, locate_label(start));
-    if (uint8_t* line = label_spelled_as_keyword(start)) return remembered(text, line);
-    text = start;
-    int64_t number = get_integer(text);
-    if (number < 0 || number > 0xFFFF) return locate_line_number(-1, true);
-    return locate_line_number(static_cast<int>(number), true);
+    if (jump.text == text && jump.program == program_generation) [[likely]] return jump.line;
+    return jump_target_of_text(text);
 }
 
 void cmd_goto() { go_to(find_jump_target(running.arguments)); }

@@ -8,10 +8,7 @@ int for_stack_count;
 DoRecord DoStack[DO_STACK_SIZE];
 int do_stack_count;
 
-// No record's level or routine is above this, so a cut above it has nothing
-// to do: every call and return cuts at its own level, and mostly the loops
-// running are those of the levels below.
-static int loop_level_bound;
+int loop_level_bound;
 
 static void note_levels(int level, int routine) {
     if (level > loop_level_bound) loop_level_bound = level;
@@ -48,8 +45,7 @@ int cut_records(Record* stack, int count, int level) {
     return kept;
 }
 
-void cut_loop_stacks(int level) {
-    if (level > loop_level_bound) return;
+void cut_loop_records(int level) {
     for_stack_count = cut_records(ForStack, for_stack_count, level);
     do_stack_count = cut_records(DoStack, do_stack_count, level);
     loop_level_bound = level - 1;
