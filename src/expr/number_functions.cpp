@@ -25,10 +25,11 @@ void based_text(int base) {
     split_function_spans(list, 3);
     const Span* args = list.entry;
     const int count = list.count;
-    int64_t value = get_integer(count > 0 ? args[0] : missing_argument);
+    int64_t value = count > 0 ? get_integer(args[0]) : get_integer(missing_argument);
     int width = 1;
     // A trailing comma leaves the width out: that is a syntax error, not the default.
-    if (count > 1) width = get_integer_in_range(count > 2 ? args[2] : missing_argument, 0, 255);
+    if (count > 1)
+        width = count > 2 ? get_integer_in_range(args[2], 0, 255) : get_integer_in_range(missing_argument, 0, 255);
     char out[TEXT_BUFFER_SIZE];
     format_integer(out, value, '0', width, base);
     return_text(out);
