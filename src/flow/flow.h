@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/cursor.h"  // the statement walk and the block scans
+#include "expr/expr.h"    // Span
 
 // Loop records.  A FOR loop is identified by its variable's storage, so the
 // same name in two calls of a SUB makes two loops.  Every record belongs to
@@ -94,6 +95,8 @@ uint8_t* call_user_function(uint8_t* name_text, int routine, double* f, int64_t*
 // The jump target rule: a label when the text begins with a letter or "_",
 // else an integer expression naming a line number exactly.  Returns the line.
 uint8_t* find_jump_target(uint8_t* text);
+// The same for a target that ends at span.end (an argument of ON or IF).
+uint8_t* find_jump_target(Span target);
 
 // The return stack, shared by GOSUB and the calls of SUBs and FUNCTIONs.  A
 // FUNCTION frame has no return position.

@@ -217,18 +217,18 @@ int named_variables(uint8_t* text, void** listed) {
         listed[0] = site_variable(site);
         return 1;
     }
-    ArgumentList args;
-    split_into(args, text, MAX_ARGUMENT_ENTRIES, ",");
+    SpanList args;
+    split_spans(args, text, MAX_ARGUMENT_ENTRIES, ",");
     int names = 0;
     for (int i = 0; i < args.count; ++i) {
         if (i % 2) {
-            if (!is_delimiter(args.entry[i], ',')) signal_error("Syntax");
+            if (!args.entry[i].is(',')) signal_error("Syntax");
             continue;
         }
-        listed[names++] = locate_variable(args.entry[i], LOOKUP_MUST_EXIST, 0).value;
+        listed[names++] = locate_variable(args.entry[i].start, LOOKUP_MUST_EXIST, 0).value;
     }
-    if (names == 1 && args.count == 1 && in_program_memory(text) && copy_is_stored_text(args.entry[0], args.source[0]))
-        site = {text, program_generation, args.source[0], ScalarTarget{0, 0, 0, -1}};
+    if (names == 1 && args.count == 1 && in_program_memory(text))
+        site = {text, program_generation, args.entry[0].start, ScalarTarget{0, 0, 0, -1}};
     return names;
 }
 

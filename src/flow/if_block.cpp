@@ -17,9 +17,9 @@ namespace {
 
 constexpr int MAX_IF_ENTRIES = 20;
 
-void split_if(ArgumentList& parts, uint8_t* text, uint8_t first_separator) {
+void split_if(SpanList& parts, uint8_t* text, uint8_t first_separator) {
     const char delimiters[3] = {static_cast<char>(first_separator), static_cast<char>(codes.else_), 0};
-    split_into(parts, text, MAX_IF_ENTRIES, delimiters);
+    split_spans(parts, text, MAX_IF_ENTRIES, delimiters);
 }
 
 // An IF statement (its command code at p) opens a block when its first THEN,
@@ -35,15 +35,18 @@ bool opens_block(uint8_t* p) {
 bool is_end_if(uint8_t code) { return code == codes.cmd_endif || code == codes.cmd_end_if; }
 bool is_else_if(uint8_t code) { return code == codes.cmd_elseif || code == codes.cmd_else_if; }
 
-void jump_to_line_number(uint8_t* text) {
+void jump_to_line_number(Span text) {
     int64_t number = get_integer(text);
     go_to(locate_line_number(number < 0 || number > 0xFFFF ? -1 : static_cast<int>(number), true));
 }
 
-// The then-part of a one-line IF with ELSE: one statement, run here.
-void run_then_part(uint8_t* text) {
+// The then-part of a one-line IF with ELSE: one statement, run here.  Its
+// handler reads its arguments up to a terminator, so the statement is copied
+// out and terminated where ELSE stood.
+void run_then_part(Span then_part) {
     check_break();
-    text = skip_spaces(text);
+    uint8_t text[TOKEN_BUFFER_SIZE];
+    copy_span(then_part, text, sizeof text);
     const uint8_t code = *text;
     if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
         signal_error("Invalid inside THEN ... ELSE");
@@ -89,14 +92,12 @@ uint8_t* next_branch() {
 }
 
 // A one-line IF ... THEN statement or a block IF of the stored program, as
-// its first run cut it: where its condition is stored (the copy it was
-// evaluated from held the same bytes), where THEN stands, and where the
-// statement after THEN begins.  Kept while the program is the same.
+// its first run cut it: where its condition is stored, where it ends, and
+// where the statement after THEN begins.  Kept while the program is the same.
 struct IfSite {
     const uint8_t* text;
     unsigned program;
-    uint8_t* condition;
-    uint8_t* then_;    // the THEN token
+    Span condition;
     uint8_t* target;   // after THEN; null for a block IF
     uint8_t* rest;     // a one-line IF's way past the rest of its line
 };
@@ -107,27 +108,18 @@ IfSite& if_site_of(const uint8_t* text) {
     return if_sites[position_slot(text, IF_SITES)];
 }
 
-// The condition evaluated where it is stored, ending as its copy would: the
-// copy ended where THEN stands.
-bool stored_condition(const IfSite& site) {
-    Value v{0, 0, nullptr, TYPE_FLOAT};
-    uint8_t* p = skip_spaces(evaluate_expression(site.condition, v, true));
-    if (p != site.then_ && *p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
-    return v.f != 0;
-}
+bool stored_condition(const IfSite& site) { return get_float(site.condition) != 0; }
 
-void remember_if(uint8_t* arguments, const ArgumentList& parts, int count) {
-    if (!in_program_memory(arguments) || !copy_is_stored_text(parts.entry[0], parts.source[0])) return;
-    uint8_t* then_ = skip_spaces(parts.source[0] + std::strlen(reinterpret_cast<const char*>(parts.entry[0])));
-    if (*then_ != codes.then_) return;
+void remember_if(uint8_t* arguments, const SpanList& parts, int count) {
+    if (!in_program_memory(arguments)) return;
     uint8_t* target = nullptr;
     uint8_t* rest = nullptr;
     if (count == 3) {
-        if (is_digit(*skip_spaces(parts.entry[2]))) return;
+        if (is_digit(parts.entry[2].first())) return;
         target = find_keyword(arguments, codes.then_) + 1;
         rest = rest_of_line_skipped(arguments);
     }
-    if_site_of(arguments) = {arguments, program_generation, parts.source[0], then_, target, rest};
+    if_site_of(arguments) = {arguments, program_generation, parts.entry[0], target, rest};
 }
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
@@ -148,24 +140,24 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
         }
     }
     for (;;) {
-        ArgumentList parts;
+        SpanList parts;
         split_if(parts, arguments, codes.then_);
         uint8_t separator = codes.then_;
-        if (parts.count < 2 || !is_delimiter(parts.entry[1], codes.then_)) {
+        if (parts.count < 2 || !parts.entry[1].is(codes.then_)) {
             split_if(parts, arguments, codes.goto_);
             separator = codes.goto_;
-            if (parts.count < 2 || !is_delimiter(parts.entry[1], codes.goto_)) signal_error("IF without THEN");
+            if (parts.count < 2 || !parts.entry[1].is(codes.goto_)) signal_error("IF without THEN");
         }
         // An ELSEIF found by the block search can only open a branch of the
         // block: ELSEIF c GOTO with nothing after it is such a branch too.
         if (elseif_mode && parts.count > 2) signal_error("Unexpected text");
         int count = parts.count;
-        if (count >= 3 && parts.entry[2][0] == codes.cmd_if) {
+        if (count >= 3 && parts.entry[2].first() == codes.cmd_if) {
             count = 3;
-        } else if (count >= 5 && parts.entry[4][0] == codes.cmd_if) {
+        } else if (count >= 5 && parts.entry[4].first() == codes.cmd_if) {
             count = 5;
-            if (!is_delimiter(parts.entry[3], codes.else_)) signal_error("Syntax");
-        } else if (count == 4 || count > 5 || (count == 5 && !is_delimiter(parts.entry[3], codes.else_))) {
+            if (!parts.entry[3].is(codes.else_)) signal_error("Syntax");
+        } else if (count == 4 || count > 5 || (count == 5 && !parts.entry[3].is(codes.else_))) {
             signal_error("Syntax");
         }
 
@@ -173,16 +165,16 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
         bool condition = get_float(parts.entry[0]) != 0;
         if (condition) {
             if (count == 2) return;
-            uint8_t* then_part = skip_spaces(parts.entry[2]);
+            const Span then_part = parts.entry[2];
             if (separator == codes.goto_) go_to(find_jump_target(then_part));
-            else if (is_digit(*then_part)) jump_to_line_number(then_part);
+            else if (is_digit(then_part.first())) jump_to_line_number(then_part);
             else if (count == 5) run_then_part(then_part);
             else go_to(find_keyword(arguments, codes.then_) + 1);
             return;
         }
         if (count == 5) {
-            uint8_t* else_part = skip_spaces(parts.entry[4]);
-            if (is_digit(*else_part)) jump_to_line_number(else_part);
+            const Span else_part = parts.entry[4];
+            if (is_digit(else_part.first())) jump_to_line_number(else_part);
             else go_to(find_keyword(arguments, codes.else_) + 1);
             return;
         }

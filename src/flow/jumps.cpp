@@ -10,11 +10,13 @@
 // is stored as a label, but in a jump the tokeniser has put the keyword's
 // code where the name was typed.  A target that is such a code alone names
 // that label when the program has one; otherwise it is the value, as before.
-static uint8_t* label_spelled_as_keyword(const uint8_t* text) {
+// `end`, when not null, is where the target's text ends.
+static uint8_t* label_spelled_as_keyword(const uint8_t* text, const uint8_t* end) {
     const KeywordEntry* row = token_row(*text);
     if (!row) return nullptr;
-    const uint8_t* rest = skip_spaces(text + 1);
-    if (*rest != 0 && *rest != '\'') return nullptr;
+    const uint8_t* rest = text + 1;
+    while (rest != end && *rest == ' ') ++rest;
+    if (rest != end && *rest != 0 && *rest != '\'') return nullptr;
     uint8_t name[MAX_LABEL_LENGTH + 1];
     int n = 0;
     for (const char* k = row->name; *k; ++k) {
@@ -44,21 +46,42 @@ uint8_t* remembered(uint8_t* text, uint8_t* line) {
     return line;
 }
 
+uint8_t* numbered_line(int64_t number) {
+    if (number < 0 || number > 0xFFFF) return locate_line_number(-1, true);
+    return locate_line_number(static_cast<int>(number), true);
+}
+
 // The target read from the text: a label (remembered), or a line number.
 [[gnu::noinline]] uint8_t* jump_target_of_text(uint8_t* text) {
     uint8_t* start = skip_spaces(text);
     if (is_name_start(*start)) return remembered(text, locate_label(start));
-    if (uint8_t* line = label_spelled_as_keyword(start)) return remembered(text, line);
-    int64_t number = get_integer(start);
-    if (number < 0 || number > 0xFFFF) return locate_line_number(-1, true);
-    return locate_line_number(static_cast<int>(number), true);
+    if (uint8_t* line = label_spelled_as_keyword(start, nullptr)) return remembered(text, line);
+    return numbered_line(get_integer(start));
+}
+
+// The same for a target that ends at the span's end.
+[[gnu::noinline]] uint8_t* jump_target_of_span(Span target) {
+    uint8_t* text = target.start;
+    if (is_name_start(target.first())) return remembered(text, locate_label(text));
+    if (!target.empty())
+        if (uint8_t* line = label_spelled_as_keyword(text, target.end)) return remembered(text, line);
+    return numbered_line(get_integer(target));
+}
+
+inline const LabelJump* remembered_jump(const uint8_t* text) {
+    const LabelJump& jump = label_jumps[position_slot(text, LABEL_JUMPS)];
+    return jump.text == text && jump.program == program_generation ? &jump : nullptr;
 }
 }  // namespace
 
 uint8_t* find_jump_target(uint8_t* text) {
-    const LabelJump& jump = label_jumps[position_slot(text, LABEL_JUMPS)];
-    if (jump.text == text && jump.program == program_generation) [[likely]] return jump.line;
+    if (const LabelJump* jump = remembered_jump(text)) [[likely]] return jump->line;
     return jump_target_of_text(text);
+}
+
+uint8_t* find_jump_target(Span target) {
+    if (const LabelJump* jump = remembered_jump(target.start)) [[likely]] return jump->line;
+    return jump_target_of_span(target);
 }
 
 void cmd_goto() { go_to(find_jump_target(running.arguments)); }

@@ -219,13 +219,13 @@ void cmd_on() {
         on_error(words);
         return;
     }
-    ArgumentList args;
+    SpanList args;
     const char delimiters[4] = {static_cast<char>(codes.goto_), static_cast<char>(codes.gosub), ',', 0};
-    split_into(args, running.arguments, 99, delimiters);
-    uint8_t** entry = args.entry;
+    split_spans(args, running.arguments, 99, delimiters);
+    const Span* entry = args.entry;
     const int count = args.count;
-    bool is_goto = count >= 2 && is_delimiter(entry[1], codes.goto_);
-    bool is_gosub = count >= 2 && is_delimiter(entry[1], codes.gosub);
+    bool is_goto = count >= 2 && entry[1].is(codes.goto_);
+    bool is_gosub = count >= 2 && entry[1].is(codes.gosub);
     if (count < 3 || !(is_goto || is_gosub) || count % 2 == 0) signal_error("Syntax");
     int index = get_integer_in_range(entry[0], 0, 255);
     int targets = (count - 1) / 2;
