@@ -113,10 +113,13 @@ inline bool take_subscript(const Value& v, Reference& ref, int k) {
     return true;
 }
 
-void evaluate_subscripts(uint8_t* const* texts, int stride, Reference& ref) {
+// A subscript ends at a comma or at the closing bracket, where the evaluator
+// stops by itself: each is evaluated where it stands, as the stored path
+// below does, and both share one remembered expression.
+void evaluate_subscripts(const Span* entries, int stride, Reference& ref) {
     for (int k = 0; k < ref.count; ++k) {
         Value v{0, 0, nullptr, 0};
-        evaluate_expression(texts[k * stride], v, false);
+        evaluate_expression(entries[k * stride].start, v, false);
         if (!take_subscript(v, ref, k)) return;
     }
 }
@@ -131,25 +134,17 @@ struct SubscriptSources {
 [[gnu::noinline]] void read_subscripts(uint8_t* open, Reference& ref, SubscriptSources* stored) {
     uint8_t* close = matching_bracket(open);
     uint8_t* end = close ? close + 1 : nullptr;
-    // A copy of the text plus one terminator per entry; a tokenised line is
-    // never longer than the token buffer.
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_SUBSCRIPT_ENTRIES + 8];
+    // A tokenised line is never longer than the token buffer.
     if (end && static_cast<size_t>(end - open) >= TOKEN_BUFFER_SIZE) signal_error("Syntax");
-    uint8_t* entries[MAX_SUBSCRIPT_ENTRIES];
-    uint8_t* sources[MAX_SUBSCRIPT_ENTRIES];
-    int count = 0;
-    uint8_t* text = open;
-    split_arguments(&text, MAX_SUBSCRIPT_ENTRIES, buffer, entries, &count, "(,", nullptr, sources);
+    Span entries[MAX_SUBSCRIPT_ENTRIES];
+    const int count = split_spans(open, MAX_SUBSCRIPT_ENTRIES, entries, "(,");
     if (!end) signal_error("Expected closing bracket");  // the splitter reports it first
     ref.end = end;
     if (count % 2 == 0 || (count + 1) / 2 > MAX_DIMENSIONS) signal_error("Dimensions");
     ref.count = (count + 1) / 2;
     if (stored) {
         stored->usable = true;
-        for (int k = 0; k < ref.count; ++k) {
-            stored->at[k] = sources[2 * k];
-            stored->usable &= copy_is_stored_text(entries[2 * k], sources[2 * k]);
-        }
+        for (int k = 0; k < ref.count; ++k) stored->at[k] = entries[2 * k].start;
     }
     evaluate_subscripts(entries, 2, ref);
 }
