@@ -33,14 +33,12 @@ struct Argument {
     double f;
     int64_t i;
     uint8_t* s;
-    uint8_t* text;    // where it is read: the split copy, or the stored text
-    uint8_t* shown;   // the split copy, for messages; null: `length` bytes of text
-    int length;
+    uint8_t* text;    // where it stands in the caller's text
+    int length;       // its bytes there
 };
 
 // The argument as the user wrote it, for a message.
 char* shown_text(const Argument& a) {
-    if (a.shown) return reinterpret_cast<char*>(a.shown);
     static char copy[TOKEN_BUFFER_SIZE + 1];
     std::memcpy(copy, a.text, static_cast<size_t>(a.length));
     copy[a.length] = 0;
@@ -53,9 +51,9 @@ uint8_t* skip_name(uint8_t* p) {
 }
 
 // A bracketed list ends at its ")"; an unbracketed one at the statement's end.
-void split_list(ArgumentList& list, uint8_t* text) {
+void split_list(SpanList& list, uint8_t* text) {
     text = skip_spaces(text);
-    split_into(list, text, MAX_LIST_ENTRIES, *text == '(' ? "(," : ",");
+    split_spans(list, text, MAX_LIST_ENTRIES, *text == '(' ? "(," : ",");
     if (list.count % 2 == 0 && list.count > 0) signal_error("Argument list");
 }
 
@@ -67,14 +65,17 @@ uint8_t type_word(uint8_t* text) {
     signal_error("Variable type");
 }
 
-bool has_bracket(uint8_t* text) { return std::strchr(reinterpret_cast<char*>(text), '(') != nullptr; }
+bool has_bracket(const uint8_t* text, int length) { return std::memchr(text, '(', static_cast<size_t>(length)); }
 
-// A plain variable (with subscripts or "()") that is not a FUNCTION call.
-bool is_variable_reference(uint8_t* text) {
-    if (!is_name_start(*text)) return false;
-    uint8_t* end = skip_spaces(skip_variable_reference(text));
-    if (*end != 0) return false;
-    return !(has_bracket(text) && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
+// A plain variable (with subscripts or "()") that is not a FUNCTION call,
+// and nothing else up to the argument's end.
+bool is_variable_reference(Span argument) {
+    uint8_t* text = argument.start;
+    if (!is_name_start(argument.first())) return false;
+    uint8_t* end = skip_variable_reference(text);
+    while (end < argument.end && *end == ' ') ++end;
+    if (end != argument.end) return false;
+    return !(has_bracket(text, argument.length()) && lookup_routine(text, ROUTINE_FUNCTION) >= 0);
 }
 
 bool names_whole_array(uint8_t* text) {
@@ -250,14 +251,14 @@ struct Learning {
     RoutineForm form;
 };
 
-void learn_argument(Learning& l, int k, const Argument& a, uint8_t* source, bool reference) {
-    if (k >= MAX_KNOWN || !copy_is_stored_text(a.text, source)) {
+void learn_argument(Learning& l, int k, const Argument& a, bool reference) {
+    if (k >= MAX_KNOWN) {
         l.usable = false;
         return;
     }
     auto& g = l.site.given[k];
-    g.at = source;
-    g.length = static_cast<uint16_t>(std::strlen(reinterpret_cast<char*>(a.text)));
+    g.at = a.text;
+    g.length = static_cast<uint16_t>(a.length);
     g.whole_array = a.present && reference && names_whole_array(a.text);
     g.kind = !a.present ? Given::absent : reference ? Given::reference : Given::value;
 }
@@ -284,20 +285,27 @@ void learn_parameter(Learning& l, int k, uint8_t* text, uint8_t explicit_type, b
     p.array = array;
 }
 
-// Returns whether the argument was to go by reference.
-bool take_argument(Argument& a, uint8_t* text) {
+// Returns whether the argument was to go by reference.  An argument ends at
+// a comma, the list's bracket or the statement's end, where the evaluator
+// stops by itself: it is read where it stands, as a learnt call reads it.
+bool take_argument(Argument& a, Span argument) {
     a = Argument{};
-    a.text = a.shown = skip_spaces(text);
-    if (*a.text == 0) return false;
+    a.text = argument.start;
+    a.length = argument.length();
+    if (argument.empty()) return false;
     a.present = true;
-    const bool reference = is_variable_reference(a.text);
+    const bool reference = is_variable_reference(argument);
     if (reference) a.whole_array = names_whole_array(a.text);
     take_reference_or_value(a, reference, LOOKUP_WHOLE_ARRAY);
     return reference;
 }
 
-// Creates one parameter at the new level and gives it its argument.
-void bind_parameter(uint8_t* text, Argument* a, Learning* l, int k) {
+// Creates one parameter at the new level and gives it its argument.  The
+// parameter (a name, "()", AS and a type word) is copied out of the
+// definition: it is cut at AS, and the look-up reads the name to a terminator.
+void bind_parameter(Span parameter, Argument* a, Learning* l, int k) {
+    uint8_t text[TOKEN_BUFFER_SIZE];
+    copy_span(parameter, text, sizeof text);
     uint8_t explicit_type = 0;
     uint8_t* name_end = skip_name(skip_spaces(text));
     if (is_suffix(*name_end)) ++name_end;
@@ -369,7 +377,7 @@ Definition read_definition(bool function, uint8_t* caller_name, int routine, uin
 // With `l` the call is learnt on the way.
 void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level, Learning* l) {
     static_assert(sizeof(Argument) < 128);
-    ArgumentList args, params;
+    SpanList args, params;
     split_list(args, caller_args);
     split_list(params, parameters);
     if (args.count > params.count) signal_error("Argument list");
@@ -377,7 +385,7 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level, Learni
     int n = (args.count + 1) / 2;
     for (int k = 0; k < n; ++k) {
         const bool reference = take_argument(given[k], args.entry[2 * k]);
-        if (l) learn_argument(*l, k, given[k], args.source[2 * k], reference);
+        if (l) learn_argument(*l, k, given[k], reference);
     }
     calls.depth = level;
     routine_level = level;
@@ -391,7 +399,7 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level, Learni
 }
 
 // The same for a call learnt before: the arguments are read where they are
-// stored, each as its split copy would have been, and the parameters are
+// stored, as the first call read them, and the parameters are
 // made from their names as read then.
 // An argument may call a FUNCTION learnt into the same call-site slot, so the
 // site's arguments are copied first; the routine's form is rewritten only
