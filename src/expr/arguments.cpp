@@ -2,7 +2,7 @@
 // alternate argument, delimiter, argument..., keeping every delimiter as an
 // entry of its own so the command can tell which one separated two
 // arguments and where an argument was left out.  The entries are spans of
-// the text itself; the copying form (split_arguments) copies them out.
+// the text itself.
 #include <cstring>
 
 #include "core/errors.h"
@@ -10,7 +10,6 @@
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
-#include "expr/expression_cache.h"
 
 namespace {
 
@@ -169,9 +168,6 @@ int split_spans_of(uint8_t* text, int max_entries, Span* entries, const char* de
     return count;
 }
 
-// The most entries any split is asked for (an initialising list).
-constexpr int MAX_SPLIT_ENTRIES = 256;
-
 }  // namespace
 
 void copy_span(Span span, uint8_t* out, size_t size) {
@@ -191,30 +187,4 @@ int split_spans(uint8_t* text, int max_entries, Span* entries, const char* delim
 
 void split_function_spans(SpanList& list, int max_entries) {
     list.count = split_spans_of(regs.func_args, max_entries, list.entry, ",", regs.func_args_end);
-}
-
-// The copying form: each span's bytes and a terminator.
-void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
-                     const char* delimiters, const uint8_t* end, uint8_t** sources) {
-    Span spans[MAX_SPLIT_ENTRIES];
-    if (max_entries > MAX_SPLIT_ENTRIES) max_entries = MAX_SPLIT_ENTRIES;
-    const int n = split_spans_of(*text, max_entries, spans, delimiters, end);
-    uint8_t* out = buffer;
-    for (int k = 0; k < n; ++k) {
-        entries[k] = out;
-        if (sources) sources[k] = spans[k].start;
-        note_copied_text(out, spans[k].start);
-        for (const uint8_t* p = spans[k].start; p < spans[k].end;) *out++ = *p++;  // a few bytes each
-        *out++ = 0;
-    }
-    *count = n;
-}
-
-void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters) {
-    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, delimiters, nullptr, list.source);
-}
-
-void split_function_arguments(ArgumentList& list, int max_entries) {
-    uint8_t* text = regs.func_args;
-    split_arguments(&text, max_entries, list.buffer, list.entry, &list.count, ",", regs.func_args_end, list.source);
 }

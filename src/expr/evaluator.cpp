@@ -665,18 +665,9 @@ inline uint8_t* run_remembered(const CompiledExpression& program, const uint8_t*
 uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, Value& result, bool stop_early) {
     Value v{};
     uint8_t* p;
-    uint8_t* stored = may_compile_expression(text) ? text : end ? nullptr : stored_text_of(text);
-    if (stored) {
-        const CompiledExpression* program = find_compiled_expression(stored, end);
-        p = program ? replay(*program, &v) : evaluate_recording(stored, &v, end);
-        // Past the copy's end the stored text has only spaces before the
-        // byte that stopped the evaluation: the copy ends there instead.
-        if (stored != text) {
-            p = text + (p - stored);
-            uint8_t* copy_end = text;
-            while (*copy_end && copy_end < p) ++copy_end;
-            p = copy_end;
-        }
+    if (may_compile_expression(text)) {
+        const CompiledExpression* program = find_compiled_expression(text, end);
+        p = program ? replay(*program, &v) : evaluate_recording(text, &v, end);
     } else {
         p = evaluate_text(text, &v, end);
     }

@@ -41,7 +41,7 @@ extern ExprHooks expr_hooks;
 struct EvalRegisters {
     // A function's argument text where it is stored: from the byte after the
     // function's code up to its closing bracket.  Evaluating it in place
-    // stops at that bracket; split_function_arguments cuts it at commas.
+    // stops at that bracket; split_function_spans cuts it at commas.
     uint8_t* func_args;
     uint8_t* func_args_end;
     uint8_t result_type;
@@ -140,46 +140,26 @@ void to_zstring(uint8_t* buffer);         // in place
 void copy_counted_string(CountedString* dst, const CountedString* src);
 void append_counted_string(CountedString* dst, const CountedString* src);  // caller checks length
 
-// Cuts `*text` at the delimiter bytes into entries that alternate argument,
-// delimiter, argument...  A set beginning with '(' asks for bracketed mode;
-// the split also stops at `end` when one is given.  Each entry is a
-// zero-terminated copy in `buffer` (room for the text plus one terminator per
-// entry); `sources`, when given, receives where each entry begins in the
-// split text itself, a position that stays put while the text is stored.
-void split_arguments(uint8_t** text, int max_entries, uint8_t* buffer, uint8_t** entries, int* count,
-                     const char* delimiters, const uint8_t* end = nullptr, uint8_t** sources = nullptr);
-
-// The list every command splits into: room for a copy of any statement's
-// text, one terminator per entry, and the longest list any command accepts.
-constexpr int MAX_ARGUMENT_ENTRIES = 100;
-struct ArgumentList {
-    uint8_t buffer[TOKEN_BUFFER_SIZE + MAX_ARGUMENT_ENTRIES + 8];
-    uint8_t* entry[MAX_ARGUMENT_ENTRIES];   // zero-terminated copies
-    uint8_t* source[MAX_ARGUMENT_ENTRIES];  // where each begins in the split text
-    int count;
-};
-// split_arguments of `text` into the list, at most `max_entries` (<= 100).
-void split_into(ArgumentList& list, uint8_t* text, int max_entries, const char* delimiters);
-// A built-in function's argument list (regs.func_args) cut at its commas.
-// Read before anything is evaluated: a nested call changes regs.
-void split_function_arguments(ArgumentList& list, int max_entries);
-// True when an entry is that one delimiter byte.
-inline bool is_delimiter(const uint8_t* entry, uint8_t delimiter) { return entry[0] == delimiter && entry[1] == 0; }
-
-// The same cut, as spans into the split text itself: nothing is copied, and
-// each argument keeps its one position in program memory.  Entries alternate
-// argument, delimiter, argument... as above: a delimiter entry is its one
-// byte (Span::is), an argument left out an empty span at the delimiter
-// after it.
+// Argument splitting: `text` cut at the delimiter bytes into entries that
+// alternate argument, delimiter, argument..., as spans of the text itself
+// (nothing is copied, so each argument keeps its one position in program
+// memory).  A delimiter entry is its one byte (Span::is); an argument left
+// out is an empty span at the delimiter after it; an argument never begins
+// or ends with a space.  Brackets and quoted text are never cut, and the
+// byte after Then or Else (a command code) is no delimiter.  A set beginning
+// with '(' asks for bracketed mode: the text must begin with '(' and the
+// split ends at its ')'.  The split also stops at `end` when one is given,
+// and always at the statement's end or a comment.  More than `max_entries`
+// entries is "Syntax".
+constexpr int MAX_ARGUMENT_ENTRIES = 100;  // the longest list any command accepts
 struct SpanList {
     Span entry[MAX_ARGUMENT_ENTRIES];
     int count;
 };
-// `text` cut at the delimiter bytes, at most `max_entries` (<= 100) entries;
-// the split also stops at `end` when one is given.
+// At most `max_entries` (<= 100) into the list.
 void split_spans(SpanList& list, uint8_t* text, int max_entries, const char* delimiters,
                  const uint8_t* end = nullptr);
-// The same into `entries` (room for `max_entries`, at most 256); returns the count.
+// The same into `entries` (room for `max_entries`); returns the count.
 int split_spans(uint8_t* text, int max_entries, Span* entries, const char* delimiters, const uint8_t* end = nullptr);
 // A built-in function's argument list (regs.func_args) cut at its commas.
 // Read before anything is evaluated: a nested call changes regs.

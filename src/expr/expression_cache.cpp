@@ -5,9 +5,7 @@
 
 #include <cstring>
 
-#include "core/keywords.h"
 #include "core/program.h"
-#include "core/tokens.h"
 
 namespace {
 
@@ -30,42 +28,7 @@ Entry& entry_for(const uint8_t* text) {
     return table[position_slot(text, TABLE_SIZE)];
 }
 
-struct Copy {
-    const uint8_t* copy;
-    uint8_t* source;
-};
-constexpr unsigned COPIES = 256;  // a power of two
-Copy copies[COPIES];
-
-Copy& copy_entry(const uint8_t* copy) {
-    return copies[position_slot(copy, COPIES)];
-}
-
-
-// Bytes at which the evaluator stops whatever it was reading: neither an
-// operator nor a bracket nor anything a name or a number could go on with.
-bool ends_an_operand(uint8_t b) {
-    if (b == 0 || b == ',' || b == ')' || b == '\'' || b == ';') return true;
-    const KeywordEntry* row = token_row(b);
-    return row && !(row->type & (KIND_OPERATOR | KIND_FUNCTION | KIND_NOARG_FUNCTION));
-}
-
 }  // namespace
-
-void note_copied_text(const uint8_t* copy, uint8_t* source) {
-    if (in_program_memory(source)) copy_entry(copy) = {copy, source};
-}
-
-bool copy_is_stored_text(const uint8_t* copy, const uint8_t* source) {
-    size_t n = 0;
-    while (copy[n] && copy[n] == source[n]) ++n;
-    return copy[n] == 0 && ends_an_operand(*skip_spaces(source + n));
-}
-
-uint8_t* stored_text_of(const uint8_t* copy) {
-    const Copy& c = copy_entry(copy);
-    return c.copy == copy && copy_is_stored_text(copy, c.source) ? c.source : nullptr;
-}
 
 const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit) {
     const Entry& e = entry_for(text);

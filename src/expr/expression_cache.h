@@ -65,18 +65,6 @@ bool may_compile_expression(const uint8_t* text);
 void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
                          uint8_t* end);
 
-// Commands split their argument text into zero-terminated copies.  A copy
-// is evaluated as the stored text it came from, so that it can be
-// remembered there: the splitter notes each entry's origin, and
-// `stored_text_of` gives it back only while the copy's bytes are still those
-// of the stored text, followed there by a byte at which an expression or a
-// name must end.  Evaluating one is then evaluating the other.
-void note_copied_text(const uint8_t* copy, uint8_t* source);
-uint8_t* stored_text_of(const uint8_t* copy);
-// The test itself: `copy` holds the bytes of `source` up to its terminator,
-// and the stored text goes on (after spaces) with such an ending byte.
-bool copy_is_stored_text(const uint8_t* copy, const uint8_t* source);
-
 // Around every run of a remembered program: its steps must stay where they
 // are while it runs.  A run that an error ends never says it ended, so the
 // count is too high until the prompt, which knows that nothing runs and

@@ -5,12 +5,8 @@
 #include "expr/expr.h"
 #include "statements/statements.h"
 
-int file_number_after_hash(uint8_t* entry) {
+int file_number_after_hash(Span entry) {
     // Only the low 32 bits count; the file primitives reject what lies
     // outside 0..10 when the first character moves.
-    return static_cast<int32_t>(static_cast<uint32_t>(get_integer(entry + 1)));
-}
-
-int file_number_after_hash(Span entry) {
     return static_cast<int32_t>(static_cast<uint32_t>(get_integer(Span{entry.start + 1, entry.end})));
 }

@@ -32,7 +32,6 @@ void set_command_line(int argc, char** argv);
 // Shared by PRINT, LET, INPUT and LINE INPUT.
 
 // `entry` begins with '#': the file number its remaining text evaluates to.
-int file_number_after_hash(uint8_t* entry);
 int file_number_after_hash(Span entry);
 
 

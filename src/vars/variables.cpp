@@ -491,11 +491,11 @@ void* site_value(const ScalarSite& site) {
 uint8_t* reference_end(uint8_t* text, const Reference& ref);
 
 // The position a plain scalar look-up of `text` is remembered by: the text
-// itself when it is stored, the stored text a command's copy came from, or
-// null when the look-up is not plain.
+// itself when it is stored, or null when it is not or the look-up is not
+// plain.
 const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) {
     if ((options & ~LOOKUP_MUST_EXIST) != 0 || explicit_type != 0) return nullptr;
-    return in_program_memory(text) ? text : stored_text_of(text);
+    return in_program_memory(text) ? text : nullptr;
 }
 
 // The value at `value` of the entry last found, into v.

@@ -1,8 +1,8 @@
-// split_arguments on tokenised argument texts: entries alternate argument
-// and delimiter, brackets and quotes are never split, and the byte after
-// Then or Else is a command code that must not be taken for a token.  The
-// span form cuts the same entries where they stand, and evaluate_span reads
-// one up to its end as if the end were a terminator.
+// split_spans on tokenised argument texts: entries alternate argument and
+// delimiter, each a piece of the text where it stands, brackets and quotes
+// are never split, and the byte after Then or Else is a command code that
+// must not be taken for a token.  evaluate_span reads an argument up to its
+// end as if the end were a terminator.
 #include <string>
 #include <vector>
 
@@ -12,25 +12,31 @@ namespace {
 
 class SplitTest : public ExprTest {
 protected:
-    // The entries, or the error message as the only element prefixed "!".
+    // The entries' bytes, or the error message as the only element prefixed
+    // "!".  Every entry lies inside the text; an argument left out is an
+    // empty span at the delimiter after it.
     std::vector<std::string> split(uint8_t* text, const std::string& delimiters, int max_entries = 100) {
         std::vector<std::string> result;
-        uint8_t* before = text;
+        const size_t length = std::strlen(reinterpret_cast<char*>(text));
         std::string message = error_of([&] {
-            int count = -1;
-            split_arguments(&text, max_entries, buffer_, entries_, &count, delimiters.c_str());
-            for (int k = 0; k < count; ++k) result.emplace_back(reinterpret_cast<char*>(entries_[k]));
+            SpanList list;
+            list.count = -1;
+            split_spans(list, text, max_entries, delimiters.c_str());
+            for (int k = 0; k < list.count; ++k) {
+                const Span& s = list.entry[k];
+                EXPECT_TRUE(s.start >= text && s.end >= s.start && s.end <= text + length) << "entry " << k;
+                if (s.empty()) {
+                    EXPECT_NE(delimiters.find(static_cast<char>(*s.start)), std::string::npos) << "entry " << k;
+                }
+                result.emplace_back(reinterpret_cast<char*>(s.start), s.end - s.start);
+            }
         });
-        EXPECT_EQ(text, before) << "the text pointer is read, not advanced";
         if (!message.empty()) return {"!" + message};
         return result;
     }
     std::vector<std::string> split(const char* source, const std::string& delimiters, int max_entries = 100) {
         return split(tokens(source), delimiters, max_entries);
     }
-
-    uint8_t buffer_[1024];
-    uint8_t* entries_[100];
 };
 
 using Entries = std::vector<std::string>;
@@ -70,31 +76,6 @@ const Case cases[] = {
 
 TEST_F(SplitTest, Cases) {
     for (const auto& c : cases) EXPECT_EQ(split(c.text, c.delimiters, c.max_entries), c.expected) << c.text;
-}
-
-// The span form: the same entries as the copies, each a piece of the text
-// itself; an argument left out is an empty span at the delimiter after it.
-TEST_F(SplitTest, SpansHoldTheBytesOfTheCopies) {
-    for (const auto& c : cases) {
-        uint8_t* text = tokens(c.text);
-        SpanList list;
-        std::string message = error_of([&] { split_spans(list, text, c.max_entries, c.delimiters); });
-        if (!message.empty()) {
-            EXPECT_EQ(Entries{"!" + message}, c.expected) << c.text;
-            continue;
-        }
-        Entries got;
-        const size_t length = std::strlen(reinterpret_cast<char*>(text));
-        for (int k = 0; k < list.count; ++k) {
-            const Span& s = list.entry[k];
-            EXPECT_TRUE(s.start >= text && s.end >= s.start && s.end <= text + length) << c.text << " entry " << k;
-            if (s.empty()) {
-                EXPECT_EQ(*s.start, ',') << c.text << " entry " << k;
-            }
-            got.emplace_back(reinterpret_cast<char*>(s.start), s.end - s.start);
-        }
-        EXPECT_EQ(got, c.expected) << c.text;
-    }
 }
 
 TEST_F(SplitTest, SpanHelpers) {
