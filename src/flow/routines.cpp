@@ -251,8 +251,17 @@ struct Learning {
     RoutineForm form;
 };
 
+// A learnt argument is evaluated from its start with no end bound
+// (bind_known_arguments), which stops where the argument ends only when what
+// follows it ends an expression: a comma, the list's bracket, a comment or
+// the statement's end, as a split of a call's list always leaves.
+bool ends_where_it_stands(const Argument& a) {
+    const uint8_t c = *skip_spaces(a.text + a.length);
+    return c == 0 || c == ',' || c == ')' || c == '\'';
+}
+
 void learn_argument(Learning& l, int k, const Argument& a, bool reference) {
-    if (k >= MAX_KNOWN) {
+    if (k >= MAX_KNOWN || !ends_where_it_stands(a)) {
         l.usable = false;
         return;
     }
