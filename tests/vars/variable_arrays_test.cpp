@@ -242,4 +242,43 @@ TEST_F(ArrayTest, AnArrayParameterTakesItsArgumentsBounds) {
     EXPECT_EQ(element("M(2,3)"), m + 88);
 }
 
+// An element of the stored program remembers where it led, in a table by
+// position; a subscript that reads another element may take the outer one's
+// place there.  The outer element must still be read from its own array.
+// The two positions are placed where they share a slot, for each table size
+// the store might have (positions an odd number of bytes apart share one
+// where they straddle a multiple of the size squared).
+TEST_F(ArrayTest, AnElementInASubscriptSharingTheOuterOnesSlotLeavesItAlone) {
+    declare("A(5)");
+    declare("B(3, 3)");
+    for (int k = 0; k <= 5; ++k) {
+        const double value = 10.0 * k;
+        std::memcpy(element("A(" + std::to_string(k) + ")"), &value, sizeof value);
+    }
+    const double three = 3;
+    std::memcpy(element("B(1, 1)"), &three, sizeof three);
+    std::string reference = reinterpret_cast<const char*>(text("A(B(1, 1))"));
+    if (reference.find('B') % 2 == 0) reference = reinterpret_cast<const char*>(text("A( B(1, 1))"));
+    const size_t inner = reference.find('B');
+    ASSERT_EQ(inner % 2, 1u);
+    for (unsigned slots = 64; slots <= 512; slots *= 2) {
+        size_t at = 0;
+        while (at + 64 < PROGRAM_MEMORY_SIZE &&
+               position_slot(ProgramMemory + at, slots) != position_slot(ProgramMemory + at + inner, slots))
+            ++at;
+        ASSERT_LT(at + 64, PROGRAM_MEMORY_SIZE) << slots << " slots";
+        uint8_t* stored = ProgramMemory + at;
+        std::memcpy(stored, reference.c_str(), reference.size() + 1);
+        ++program_generation;  // what the program store does on every change
+        for (int run = 0; run < 3; ++run) {
+            Value v{};
+            std::string error = error_of([&] { read_variable(stored, &v); });
+            EXPECT_EQ(error, "(no error)") << slots << " slots, run " << run;
+            EXPECT_EQ(v.f, 30.0) << slots << " slots, run " << run;
+        }
+        std::memset(stored, 0, reference.size() + 1);
+        ++program_generation;
+    }
+}
+
 }  // namespace
