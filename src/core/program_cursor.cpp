@@ -3,6 +3,8 @@
 // found, while it is the same.
 #include "core/cursor.h"
 
+#include <cstring>
+
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
@@ -61,4 +63,27 @@ BlockEndRecord block_end_records[BLOCK_END_RECORDS];
 BlockEndRecord& block_end_record(const uint8_t* from, BlockKind kind) {
     const unsigned slot = position_slot(from, BLOCK_END_RECORDS) ^ static_cast<unsigned>(kind);
     return block_end_records[slot & (BLOCK_END_RECORDS - 1)];
+}
+
+uint8_t StoredCopies[STORED_COPIES_SIZE];
+
+namespace {
+size_t stored_copies_used;
+unsigned stored_copies_program;
+}  // namespace
+
+// Every copy is followed by two zeros, so a walk from it meets an end at once.
+uint8_t* stored_copy(const uint8_t* start, const uint8_t* end) {
+    if (stored_copies_program != program_generation) {
+        stored_copies_program = program_generation;
+        stored_copies_used = 0;
+    }
+    const size_t length = static_cast<size_t>(end - start);
+    if (length + 2 > STORED_COPIES_SIZE - stored_copies_used) return nullptr;
+    uint8_t* copy = StoredCopies + stored_copies_used;
+    std::memcpy(copy, start, length);
+    copy[length] = 0;
+    copy[length + 1] = 0;
+    stored_copies_used += length + 2;
+    return copy;
 }

@@ -43,15 +43,19 @@ void jump_to_line_number(Span text) {
 // The then-part of a one-line IF with ELSE: one statement, run here.  Its
 // handler reads its arguments up to a terminator, so the statement is copied
 // out and terminated where ELSE stood.
-void run_then_part(Span then_part) {
-    check_break();
-    uint8_t text[TOKEN_BUFFER_SIZE];
-    copy_span(then_part, text, sizeof text);
+void run_then_statement(uint8_t* text) {
     const uint8_t code = *text;
     if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
         signal_error("Invalid inside THEN ... ELSE");
     run_one_statement(text);
     release_temp();
+}
+
+void run_then_part(Span then_part) {
+    check_break();
+    uint8_t text[TOKEN_BUFFER_SIZE];
+    copy_span(then_part, text, sizeof text);
+    run_then_statement(text);
 }
 
 // A block IF nests; a one-line IF does not.
@@ -93,13 +97,21 @@ uint8_t* next_branch() {
 
 // A one-line IF ... THEN statement or a block IF of the stored program, as
 // its first run cut it: where its condition is stored, where it ends, and
-// where the statement after THEN begins.  Kept while the program is the same.
+// where the statement after THEN begins.  A one-line IF with ELSE keeps its
+// THEN part (a stored copy, terminated where ELSE stands, so that what its
+// statement remembers stays good; when no room is left, copied at each run)
+// and where its ELSE part goes.  Kept while the program is the same.
 struct IfSite {
     const uint8_t* text;
     unsigned program;
     Span condition;
-    uint8_t* target;   // after THEN; null for a block IF
+    uint8_t* target;   // after THEN; null for a block IF or one with ELSE
     uint8_t* rest;     // a one-line IF's way past the rest of its line
+    bool with_else;
+    Span then_part;
+    uint8_t* then_copy;    // null: copy then_part at each run
+    Span else_part;
+    uint8_t* else_target;  // after ELSE; null when the ELSE part is a line number
 };
 constexpr unsigned IF_SITES = 128;  // a power of two
 IfSite if_sites[IF_SITES];
@@ -112,14 +124,30 @@ bool stored_condition(const IfSite& site) { return get_float(site.condition) != 
 
 void remember_if(uint8_t* arguments, const SpanList& parts, int count) {
     if (!in_program_memory(arguments)) return;
-    uint8_t* target = nullptr;
-    uint8_t* rest = nullptr;
+    IfSite site{arguments, program_generation, parts.entry[0], nullptr, nullptr, false, {}, nullptr, {}, nullptr};
     if (count == 3) {
         if (is_digit(parts.entry[2].first())) return;
-        target = find_keyword(arguments, codes.then_) + 1;
-        rest = rest_of_line_skipped(arguments);
+        site.target = find_keyword(arguments, codes.then_) + 1;
+        site.rest = rest_of_line_skipped(arguments);
+    } else if (count == 5) {
+        if (is_digit(parts.entry[2].first())) return;
+        site.with_else = true;
+        site.then_part = parts.entry[2];
+        site.then_copy = stored_copy(parts.entry[2].start, parts.entry[2].end);
+        site.else_part = parts.entry[4];
+        if (!is_digit(parts.entry[4].first())) site.else_target = find_keyword(arguments, codes.else_) + 1;
     }
-    if_site_of(arguments) = {arguments, program_generation, parts.entry[0], target, rest};
+    if_site_of(arguments) = site;
+}
+
+// The THEN part of a remembered IF with ELSE, run as the text path runs it.
+void run_remembered_then(const IfSite& site) {
+    if (!site.then_copy) {
+        run_then_part(site.then_part);
+        return;
+    }
+    check_break();
+    run_then_statement(site.then_copy);
 }
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
@@ -127,7 +155,13 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
         const IfSite& site = if_site_of(arguments);
         if (site.text == arguments && site.program == program_generation) {
             if (stored_condition(site)) {
-                if (site.target) go_to(site.target);
+                if (site.with_else) run_remembered_then(site);
+                else if (site.target) go_to(site.target);
+                return;
+            }
+            if (site.with_else) {
+                if (site.else_target) go_to(site.else_target);
+                else jump_to_line_number(site.else_part);
                 return;
             }
             if (site.target) {
@@ -161,7 +195,7 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
             signal_error("Syntax");
         }
 
-        if (!elseif_mode && separator == codes.then_ && (count == 2 || count == 3)) remember_if(arguments, parts, count);
+        if (!elseif_mode && separator == codes.then_ && count != 4) remember_if(arguments, parts, count);
         bool condition = get_float(parts.entry[0]) != 0;
         if (condition) {
             if (count == 2) return;
