@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Writes a random, bounded BASIC program for differential testing.
+
+    generate.py SEED > prog.bas
+
+The same seed always gives the same program.  Programs stress what the
+interpreter remembers between runs of a statement: loops of every kind
+(nested, with STEP, the loop variable changed in the body, left by GOTO or
+EXIT), SELECT CASE, block and one-line IF, GOSUB to labels, SUBs and
+FUNCTIONs with by-reference and by-value arguments, LOCAL and STATIC,
+recursion, arrays erased and dimensioned again inside loops, OPTION BASE and
+OPTION DEFAULT, string functions, integer overflow, division by zero and
+trapped errors, CLEAR, MEMORY and Eval.  Every loop is bounded and every
+call graph has no cycle but bounded self-recursion, so a program ends
+quickly; it prints its state as it goes and ends with QUIT.
+
+run.py runs many of them through two interpreters and compares the output.
+"""
+import random
+import sys
+
+
+class Scope:
+    """What a statement may read and write where it stands."""
+
+    def __init__(self, ints, floats, strs, level, routine=None):
+        self.ints, self.floats, self.strs = ints, floats, strs
+        self.counters = []      # loop counters: read, never assigned
+        self.level = level      # 0 at the top, 1 or more in a routine or GOSUB
+        self.routine = routine  # the FUNCTION or SUB whose body this is
+
+    def child(self):
+        s = Scope(self.ints, self.floats, self.strs, self.level, self.routine)
+        s.counters = list(self.counters)
+        return s
+
+
+class Generator:
+    def __init__(self, seed):
+        self.r = random.Random(seed)
+        self.labels = 0
+        self.counter_names = 0
+        self.lines = []
+        self.gosubs = []        # labels of GOSUB blocks
+        self.subs = []          # (name, params)  params: list of (name, kind)
+        self.functions = []     # (name, params)
+        self.arrays = {}        # name -> number of dimensions
+        self.bounds = {}        # name -> bound of every dimension
+        self.base = 0
+        self.default_float = True
+        self.locals = []        # loop counters of the routine being written
+
+    # ----- small pieces -------------------------------------------------
+    def chance(self, p):
+        return self.r.random() < p
+
+    def pick(self, seq):
+        return self.r.choice(seq)
+
+    def label(self):
+        self.labels += 1
+        return "L%d" % self.labels
+
+    def counter(self, kind="%"):
+        self.counter_names += 1
+        return ("I%d%%" if kind == "%" else "F%d!") % self.counter_names
+
+    # ----- expressions --------------------------------------------------
+    def int_atom(self, s):
+        choices = [lambda: str(self.r.randint(-3, 12)),
+                   lambda: self.pick(s.ints)]
+        if s.counters:
+            choices.append(lambda: self.pick(s.counters))
+        if self.chance(0.05):
+            return self.pick(["9223372036854775807", "-9223372036854775807", "1000000007"])
+        return self.pick(choices)()
+
+    def subscripts(self, name, s):
+        out = []
+        for bound in self.bounds[name]:
+            k = self.r.random()
+            if k < 0.3 and s.counters:
+                c = self.pick(s.counters)
+                out.append(c if self.chance(0.5) else "%s - %d" % (c, self.r.randint(0, 1)))
+            elif k < 0.6:
+                out.append(str(self.r.randint(self.base, bound)))
+            elif k < 0.93:
+                out.append("Abs(%s) Mod %d + %d" % (self.int_atom(s), bound - self.base + 1, self.base))
+            else:
+                out.append(str(self.pick([bound + 1, self.base - 1, 2.5])))
+        return "%s(%s)" % (name, ", ".join(out))
+
+    def element(self, suffix, s):
+        names = [n for n in self.arrays if n.endswith(suffix)]
+        return self.subscripts(self.pick(names), s) if names else None
+
+    def call(self, suffix, s, d):
+        """A FUNCTION call of the given result type, or None."""
+        fs = [f for f in self.functions if f[0].endswith(suffix)
+              and (s.routine is None or self.functions.index(f) > self.routine_index(s) or f[0] == s.routine)]
+        if not fs:
+            return None
+        name, params = self.pick(fs)
+        depth = "%s - 1" % params[0][0] if name == s.routine else str(self.r.randint(0, 2))
+        args = [depth] + [self.argument(kind, s, d) for _, kind in params[1:]]
+        return "%s(%s)" % (name, ", ".join(args))
+
+    def routine_index(self, s):
+        for i, f in enumerate(self.functions):
+            if f[0] == s.routine:
+                return i
+        return -1
+
+    def int_expr(self, s, d=2):
+        k = self.r.random()
+        if d <= 0 or k < 0.35:
+            return self.int_atom(s)
+        if k < 0.6:
+            op = self.pick(["+", "-", "*", "\\", "Mod", "And", "Or", "Xor", "<<", "+", "-"])
+            return "%s %s %s" % (self.int_expr(s, d - 1), op, self.int_atom(s))
+        if k < 0.67:
+            e = self.element("%", s)
+            if e:
+                return e
+        if k < 0.75:
+            c = self.call("%", s, d)
+            if c:
+                return c
+        return self.pick([
+            lambda: "Len(%s)" % self.str_expr(s, d - 1),
+            lambda: "Instr(%s, %s)" % (self.str_expr(s, d - 1), self.pick(['"a"', '"b"', '"ab"'])),
+            lambda: "(%s %s %s)" % (self.int_expr(s, d - 1), self.pick(["=", "<>", "<", ">=", ">"]), self.int_atom(s)),
+            lambda: "Abs(%s)" % self.int_expr(s, d - 1),
+            lambda: "Cint(%s)" % self.float_expr(s, d - 1),
+            lambda: "Max(%s, %s)" % (self.int_expr(s, d - 1), self.int_atom(s)),
+            lambda: "Asc(%s)" % self.str_expr(s, d - 1),
+            lambda: "(%s)" % self.int_expr(s, d - 1),
+            lambda: 'Eval("%s")' % self.pick(["A% * 2 + 1", "B% - A%", "Len(S$)", "I1% + 1"]),
+        ])()
+
+    def float_expr(self, s, d=2):
+        k = self.r.random()
+        if d <= 0 or k < 0.3:
+            return self.pick([lambda: self.pick(["2.5", "0.1", "-3.75", "1E30", "0.5", "7"]),
+                              lambda: self.pick(s.floats),
+                              lambda: self.int_atom(s)])()
+        if k < 0.6:
+            op = self.pick(["+", "-", "*", "/", "+", "^"])
+            rhs = self.float_expr(s, 0) if op != "^" else self.pick(["2", "0.5", "3"])
+            return "%s %s %s" % (self.float_expr(s, d - 1), op, rhs)
+        if k < 0.67:
+            e = self.element("!", s)
+            if e:
+                return e
+        if k < 0.75:
+            c = self.call("!", s, d)
+            if c:
+                return c
+        return self.pick([
+            lambda: "Sqr(Abs(%s))" % self.float_expr(s, d - 1),
+            lambda: "Int(%s)" % self.float_expr(s, d - 1),
+            lambda: "Sin(%s)" % self.float_expr(s, d - 1),
+            lambda: "Val(%s)" % self.str_expr(s, d - 1),
+            lambda: "Min(%s, %s)" % (self.float_expr(s, d - 1), self.float_expr(s, 0)),
+            lambda: "(%s)" % self.float_expr(s, d - 1),
+            lambda: self.pick(["P", "Q"]),   # typed by OPTION DEFAULT
+        ])()
+
+    def str_expr(self, s, d=2):
+        k = self.r.random()
+        if d <= 0 or k < 0.3:
+            return self.pick([lambda: self.pick(['"ab"', '""', '"Hello"', '"x"', '"b a"']),
+                              lambda: self.pick(s.strs)])()
+        if k < 0.55:
+            return "%s + %s" % (self.str_expr(s, d - 1), self.str_expr(s, 0))
+        if k < 0.62:
+            e = self.element("$", s)
+            if e:
+                return e
+        if k < 0.7:
+            c = self.call("$", s, d)
+            if c:
+                return c
+        return self.pick([
+            lambda: "Left$(%s, %s)" % (self.str_expr(s, d - 1), self.int_atom(s)),
+            lambda: "Right$(%s, %d)" % (self.str_expr(s, d - 1), self.r.randint(0, 3)),
+            lambda: "Mid$(%s, %d, %d)" % (self.str_expr(s, d - 1), self.r.randint(1, 3), self.r.randint(0, 3)),
+            lambda: "UCase$(%s)" % self.str_expr(s, d - 1),
+            lambda: "LCase$(%s)" % self.str_expr(s, d - 1),
+            lambda: "Chr$(65 + Abs(%s) Mod 26)" % self.int_expr(s, d - 1),
+            lambda: "Str$(%s)" % self.pick([self.int_expr, self.float_expr])(s, d - 1),
+            lambda: "Hex$(%s)" % self.int_expr(s, d - 1),
+            lambda: 'String$(Abs(%s) Mod 4, "z")' % self.int_atom(s),
+            lambda: "Space$(%d)" % self.r.randint(0, 2),
+        ])()
+
+    def expr_of(self, suffix, s, d=2):
+        return {"%": self.int_expr, "!": self.float_expr, "$": self.str_expr}[suffix](s, d)
+
+    def cond(self, s):
+        k = self.r.random()
+        if k < 0.5:
+            c = "%s %s %s" % (self.int_expr(s, 1), self.pick(["=", "<>", "<", ">", "<=", ">="]), self.int_atom(s))
+        elif k < 0.7:
+            c = "%s %s %s" % (self.float_expr(s, 1), self.pick(["<", ">", ">="]), self.float_expr(s, 0))
+        else:
+            c = "%s %s %s" % (self.str_expr(s, 1), self.pick(["=", "<>", "<", ">"]), self.str_expr(s, 0))
+        if self.chance(0.2):
+            c = "%s %s %s" % (c, self.pick(["And", "Or"]), self.cond(s))
+        return c
+
+    def argument(self, kind, s, d):
+        """By reference when it is a plain variable, by value otherwise."""
+        pools = {"%": s.ints, "!": s.floats, "$": s.strs}
+        k = self.r.random()
+        if k < 0.45:
+            return self.pick(pools[kind])
+        if k < 0.55:
+            e = self.element(kind, s)
+            if e:
+                return e
+        return self.expr_of(kind, s, 1)
+
+    # ----- statements ---------------------------------------------------
+    def emit(self, ind, text):
+        self.lines.append("  " * ind + text)
+
+    def target(self, s):
+        k = self.r.random()
+        if k < 0.55:
+            name = self.pick(s.ints + s.floats + s.strs)
+            return name, name[-1] if name[-1] in "%$!" else ("!" if self.default_float else "%")
+        e = self.element(self.pick("%!$"), s)
+        if e:
+            return e, e.split("(")[0][-1]
+        return self.target(s)
+
+    def simple(self, s):
+        """One statement that fits on a line (after THEN, ELSE or a colon)."""
+        k = self.r.random()
+        if k < 0.45:
+            t, suffix = self.target(s)
+            return "%s = %s" % (t, self.expr_of(suffix, s))
+        if k < 0.65:
+            return "PRINT " + "; ".join(self.expr_of(self.pick("%!$"), s, 1) for _ in range(self.r.randint(1, 3)))
+        if k < 0.75 and self.gosubs and s.routine is None:
+            return "GOSUB " + self.pick(self.gosubs)
+        if k < 0.85:
+            c = self.sub_call(s)
+            if c:
+                return c
+        if k < 0.9:
+            return "PRINT ZV.Errno; ZV.ErrMsg$"
+        return self.pick(["A% = A% + 1", "S$ = S$ + \"q\"", "X! = X! / 2", "B% = B% * 1000003"])
+
+    def sub_call(self, s):
+        allowed = [x for x in self.subs if s.routine is None or x[0] == s.routine
+                   or self.subs.index(x) > self.sub_index(s)]
+        if not allowed:
+            return None
+        name, params = self.pick(allowed)
+        depth = "%s - 1" % params[0][0] if name == s.routine else str(self.r.randint(0, 2))
+        n = len(params) - (1 if self.chance(0.15) else 0)
+        args = [depth] + [self.argument(kind, s, 1) for _, kind in params[1:n]]
+        if self.chance(0.3):
+            return "%s(%s)" % (name, ", ".join(args))
+        return "%s %s" % (name, ", ".join(args))
+
+    def sub_index(self, s):
+        for i, x in enumerate(self.subs):
+            if x[0] == s.routine:
+                return i
+        return -1 if s.routine in (None, "#gosub") else len(self.subs)
+
+    def block(self, s, ind, depth, n):
+        for _ in range(n):
+            self.statement(s, ind, depth)
+
+    def statement(self, s, ind, depth):
+        k = self.r.random()
+        if depth <= 0 or k < 0.4:
+            self.emit(ind, self.simple(s))
+            if self.chance(0.15):
+                self.lines[-1] += ": " + self.simple(s)
+        elif k < 0.52:
+            self.for_loop(s, ind, depth)
+        elif k < 0.62:
+            self.do_loop(s, ind, depth)
+        elif k < 0.72:
+            self.if_block(s, ind, depth)
+        elif k < 0.78:
+            self.emit(ind, "IF %s THEN %s ELSE %s" % (self.cond(s), self.simple(s), self.simple(s)))
+        elif k < 0.84:
+            self.select(s, ind, depth)
+        elif k < 0.88 and self.arrays:
+            name = self.pick(list(self.arrays))
+            self.emit(ind, "ERASE %s" % name)
+            self.emit(ind, "DIM %s(%s)" % (name, ", ".join(str(b) for b in self.bounds[name])))
+        elif k < 0.9:
+            self.emit(ind, "MEMORY")
+        elif k < 0.93:
+            self.emit(ind, "ON ERROR SKIP %d" % self.r.randint(1, 2))
+            self.emit(ind, self.pick(["A% = 1E30", "PRINT 1 \\ 0", "X! = 1 / 0",
+                                      "S$ = String$(200, \"x\") + String$(100, \"y\")",
+                                      "PRINT %s" % self.subscripts(self.pick(list(self.arrays)), s)
+                                      if self.arrays else "PRINT 0"]))
+            self.emit(ind, "PRINT ZV.Errno; ZV.ErrMsg$")
+            self.emit(ind, "ON ERROR IGNORE")
+        elif k < 0.95 and s.level == 0:
+            self.default_float = not self.default_float
+            self.emit(ind, "OPTION DEFAULT %s" % ("FLOAT" if self.default_float else "INTEGER"))
+            self.emit(ind, "P = P + 1: Q = %s: PRINT P; Q" % self.int_atom(s))
+        else:
+            self.emit(ind, self.simple(s))
+
+    def loop_body(self, s, ind, depth, leave):
+        """A loop's body; `leave` is the statement that leaves the loop early."""
+        self.block(s, ind, depth - 1, self.r.randint(1, 3))
+        if self.chance(0.3):
+            self.emit(ind, "IF %s THEN %s" % (self.cond(s), leave))
+        if self.chance(0.3):
+            self.block(s, ind, depth - 1, 1)
+
+    def for_loop(self, s, ind, depth):
+        inner = s.child()
+        upward = False
+        if self.chance(0.2):
+            v = self.counter("!")
+            head = "FOR %s = %s TO %s STEP %s" % (v, self.pick(["0", "0.5", "-1"]), self.pick(["1.5", "2", "0"]),
+                                                  self.pick(["0.5", "0.25", "-0.5", "1"]))
+        else:
+            v = self.counter()
+            a, b = self.r.randint(-1, 2), self.r.randint(0, 4)
+            head = self.pick(["FOR %s = %d TO %d" % (v, a, b),
+                              "FOR %s = %d TO %d STEP -1" % (v, b, a),
+                              "FOR %s = %d TO %d STEP %d" % (v, a, b + 2, self.r.randint(1, 3)),
+                              "FOR %s = 1 TO Abs(%s) Mod 4" % (v, self.int_atom(s))])
+            upward = "STEP -" not in head
+        self.declare_counter(s, ind, v)
+        inner.counters.append(v)
+        out = self.label() if self.chance(0.25) else None
+        self.emit(ind, head)
+        self.loop_body(inner, ind + 1, depth, "GOTO " + out if out else "EXIT FOR")
+        if upward and self.chance(0.15):
+            self.emit(ind + 1, "%s = %s + 1" % (v, v))
+        self.emit(ind, self.pick(["NEXT %s" % v, "NEXT"]))
+        if out:
+            self.emit(0, out + ":")
+        self.emit(ind, "PRINT \"for\"; %s" % v)
+
+    def declare_counter(self, s, ind, v):
+        if s.level > 0:
+            self.locals.append(v)
+
+    def declare_locals(self, at):
+        """Makes the loop counters of the routine or GOSUB block begun at `at` its locals."""
+        if self.locals:
+            self.lines.insert(at, "  LOCAL " + ", ".join(self.locals))
+        self.locals = []
+
+    def do_loop(self, s, ind, depth):
+        inner = s.child()
+        c = self.counter()
+        n = self.r.randint(0, 4)
+        self.declare_counter(s, ind, c)
+        self.emit(ind, "%s = 0" % c)
+        inner.counters.append(c)
+        form = self.r.randint(0, 2)
+        out = self.label() if self.chance(0.2) else None
+        leave = "GOTO " + out if out else ("EXIT DO" if form < 2 else "%s = %d" % (c, n))
+        self.emit(ind, ["DO WHILE %s < %d" % (c, n), "DO", "WHILE %s < %d" % (c, n)][form])
+        self.emit(ind + 1, "%s = %s + 1" % (c, c))
+        self.loop_body(inner, ind + 1, depth, leave)
+        self.emit(ind, ["LOOP", "LOOP UNTIL %s >= %d" % (c, n), "WEND"][form])
+        if out:
+            self.emit(0, out + ":")
+        self.emit(ind, "PRINT \"do\"; %s" % c)
+
+    def if_block(self, s, ind, depth):
+        self.emit(ind, "IF %s THEN" % self.cond(s))
+        self.block(s, ind + 1, depth - 1, self.r.randint(1, 2))
+        for _ in range(self.r.randint(0, 2)):
+            self.emit(ind, "ELSEIF %s THEN" % self.cond(s))
+            self.block(s, ind + 1, depth - 1, 1)
+        if self.chance(0.5):
+            self.emit(ind, "ELSE")
+            self.block(s, ind + 1, depth - 1, self.r.randint(1, 2))
+        self.emit(ind, self.pick(["END IF", "ENDIF"]))
+
+    def select(self, s, ind, depth):
+        if self.chance(0.7):
+            self.emit(ind, "SELECT CASE %s" % self.int_expr(s, 1))
+            cases = ["CASE %d, %d" % (self.r.randint(-1, 3), self.r.randint(4, 6)),
+                     "CASE %d TO %d" % (self.r.randint(0, 5), self.r.randint(3, 9)),
+                     "CASE IS > %d" % self.r.randint(5, 20), "CASE -1", "CASE 2.5, IS < -5"]
+        else:
+            self.emit(ind, "SELECT CASE %s" % self.str_expr(s, 1))
+            cases = ['CASE "ab", "x"', 'CASE "A" TO "M"', 'CASE IS < "c"', 'CASE ""', 'CASE "Hello"']
+        for case in self.r.sample(cases, self.r.randint(1, 3)):
+            self.emit(ind, case)
+            self.block(s, ind + 1, depth - 1, self.r.randint(1, 2))
+        if self.chance(0.5):
+            self.emit(ind, "CASE ELSE")
+            self.block(s, ind + 1, depth - 1, 1)
+        self.emit(ind, "END SELECT")
+
+    # ----- routines and the program ------------------------------------
+    def params(self, max_extra):
+        kinds = [self.pick("%!$") for _ in range(self.r.randint(0, max_extra))]
+        return [("D%", "%")] + [("%s%s" % ("PQRST"[i], k), k) for i, k in enumerate(kinds)]
+
+    def routine_scope(self, name, params):
+        ints = ["A%", "B%"] + [p for p, k in params[1:] if k == "%"]
+        floats = ["X!", "Y!"] + [p for p, k in params if k == "!"]
+        strs = ["S$", "T$"] + [p for p, k in params if k == "$"]
+        s = Scope(ints, floats, strs, 1, name)
+        s.counters = ["D%"]     # the depth bounds the recursion: never assigned
+        return s
+
+    def routine_body(self, s, name):
+        at = len(self.lines)
+        if self.chance(0.5):
+            self.emit(1, "LOCAL A%" if self.chance(0.5) else "LOCAL S$, Y!")
+        if self.chance(0.3):
+            self.emit(1, "STATIC K% = 5")
+            self.emit(1, "K% = K% + 1: PRINT \"static\"; K%")
+        self.block(s, 1, 2, self.r.randint(1, 4))
+        self.declare_locals(at)
+
+    def define_routines(self):
+        for i in range(self.r.randint(0, 3)):
+            name, params = "Fn%d%s" % (i, self.pick("%!$")), None
+            params = self.params(2)
+            self.functions.append((name, params))
+        for i in range(self.r.randint(0, 3)):
+            self.subs.append(("Sb%d" % i, self.params(3)))
+        for name, params in self.functions:
+            s = self.routine_scope(name, params)
+            self.emit(0, "FUNCTION %s(%s)" % (name, ", ".join(p for p, _ in params)))
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.routine_body(s, name)
+            base = self.expr_of(name[-1], s, 1)
+            recurse = self.call(name[-1], s, 1) if self.chance(0.6) else None
+            if recurse:
+                join = " + " if name[-1] != "%" else " - "
+                self.emit(1, "IF D%% > 0 THEN %s = %s%s%s ELSE %s = %s" % (name, base, join, recurse, name, base))
+            else:
+                self.emit(1, "%s = %s" % (name, base))
+            if self.chance(0.2):
+                self.emit(1, "IF D% = 1 THEN EXIT FUNCTION")
+                self.emit(1, "PRINT \"after exit\"")
+            self.emit(0, "END FUNCTION")
+        for name, params in self.subs:
+            s = self.routine_scope(name, params)
+            self.emit(0, "SUB %s(%s)" % (name, ", ".join(p for p, _ in params)))
+            self.emit(1, "IF D% < 0 THEN EXIT SUB")
+            self.routine_body(s, name)
+            self.emit(1, "PRINT \"%s\"; D%%; %s" % (name, "; ".join(p for p, _ in params[1:]) or '""'))
+            self.emit(0, "END SUB")
+
+    def setup(self):
+        self.arrays, self.bounds = {}, {}
+        if self.chance(0.4):
+            self.base = self.r.randint(0, 1)
+            self.emit(0, "OPTION BASE %d" % self.base)
+        else:
+            self.base = 0
+        for name in self.r.sample(["M%", "V!", "W$", "G%"], self.r.randint(1, 3)):
+            self.arrays[name] = self.r.randint(1, 3)
+            self.bounds[name] = [self.r.randint(2, 4) for _ in range(self.arrays[name])]
+            self.emit(0, "DIM %s(%s)" % (name, ", ".join(map(str, self.bounds[name]))))
+        self.emit(0, "A% = 3: B% = -2: X! = 1.5: Y! = 0: S$ = \"ab\": T$ = \"Hello\"")
+
+    def show_state(self):
+        self.emit(0, "PRINT A%; B%; X!; Y!; \"[\"; S$; \"][\"; T$; \"]\"; P; Q; ZV.Errno")
+        for name, dims in self.arrays.items():
+            last = ", ".join(str(b) for b in self.bounds[name])
+            self.emit(0, "PRINT %s(%s); %s(%s)" % (name, ", ".join([str(self.base)] * dims), name, last))
+        self.emit(0, "MEMORY")
+
+    def program(self):
+        self.emit(0, "' differential test program")
+        self.gosubs = [self.label() for _ in range(self.r.randint(0, 2))]
+        self.define_routines()
+        top = Scope(["A%", "B%"], ["X!", "Y!"], ["S$", "T$"], 0)
+        if self.chance(0.85):
+            self.emit(0, "ON ERROR IGNORE")
+        for segment in range(self.r.randint(1, 3)):
+            if segment > 0 and self.chance(0.5):
+                self.emit(0, "CLEAR")
+                self.default_float = True
+                self.emit(0, "ON ERROR IGNORE")
+            self.setup()
+            again = self.counter()
+            self.emit(0, "FOR %s = 1 TO 2" % again)
+            top.counters = [again]
+            self.block(top, 1, 3, self.r.randint(3, 8))
+            self.emit(0, "NEXT %s" % again)
+            self.show_state()
+        self.emit(0, "QUIT")
+        for label in self.gosubs:
+            self.emit(0, label + ":")
+            s = Scope(["A%", "B%"], ["X!", "Y!"], ["S$", "T$"], 1, "#gosub")
+            if self.chance(0.5):
+                self.emit(1, "LOCAL B%")
+            at = len(self.lines)
+            self.block(s, 1, 2, self.r.randint(1, 3))
+            self.declare_locals(at)
+            self.emit(1, "RETURN")
+        return "\n".join(self.lines) + "\n"
+
+
+if __name__ == "__main__":
+    sys.stdout.write(Generator(int(sys.argv[1])).program())

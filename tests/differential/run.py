@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Runs programs through two builds of the interpreter and compares their output.
+
+    run.py OLD_BINARY NEW_BINARY [--seeds FIRST:COUNT] [--jobs N] [--keep DIR] [FILE ...]
+
+Without FILEs it runs COUNT programs of generate.py (seeds FIRST to
+FIRST+COUNT-1; default 0:1000).  A FILE ending in .bas is run as the program
+named on the command line; one ending in .in is piped in as a typed session,
+with its .files directory beside it copied first and its .env settings made.  Each run has a scratch
+directory of its own, standard input from /dev/null (or the session) and a
+time limit.  Standard output (without the banner's first line, which names
+the version) and the exit status must match byte for byte.  Every difference
+is written to DIR (default ./differences): the program, and what each binary
+printed.  For example, against the build of an earlier commit:
+
+    git worktree add --detach /tmp/old COMMIT && cmake -S /tmp/old -B /tmp/old/build \\
+        -DCMAKE_BUILD_TYPE=Release && cmake --build /tmp/old/build -j8 --target zorvan
+    tests/differential/run.py /tmp/old/build/zorvan build/zorvan --seeds 0:5000
+"""
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate  # noqa: E402
+
+TIME_LIMIT = 5
+
+
+def run(binary, program, stdin, files):
+    """What the binary prints for the program (bytes, exit status), or None on a timeout."""
+    with tempfile.TemporaryDirectory() as scratch:
+        if files:
+            shutil.copytree(files, scratch, dirs_exist_ok=True)
+        args = [binary]
+        if program is not None:
+            with open(os.path.join(scratch, "prog.bas"), "w") as f:
+                f.write(program)
+            args.append("prog.bas")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZV")}
+        env["HOME"] = scratch
+        settings = os.path.splitext(stdin or "")[0] + ".env"
+        if stdin and os.path.exists(settings):
+            with open(settings) as f:
+                env.update(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        try:
+            with open(stdin or os.devnull, "rb") as given:
+                p = subprocess.run(args, cwd=scratch, stdin=given, capture_output=True,
+                                   timeout=TIME_LIMIT, env=env)
+        except subprocess.TimeoutExpired:
+            return None
+        out = p.stdout.split(b"\n", 1)
+        return (out[1] if len(out) > 1 else b""), p.returncode
+
+
+def compare(job, old, new):
+    name, program, stdin, files = job
+    a, b = run(old, program, stdin, files), run(new, program, stdin, files)
+    if a is None and b is None:
+        return name, "timeout", None
+    return name, ("same" if a == b else "different"), (program, a, b)
+
+
+def jobs_of(args):
+    if not args.files:
+        first, count = (int(x) for x in args.seeds.split(":"))
+        for seed in range(first, first + count):
+            yield "seed%d" % seed, generate.Generator(seed).program(), None, None
+        return
+    for path in args.files:
+        base = os.path.splitext(path)[0]
+        if path.endswith(".in"):
+            files = base + ".files" if os.path.isdir(base + ".files") else None
+            yield path, None, path, files
+        else:
+            with open(path) as f:
+                yield path, f.read(), None, os.path.dirname(path) or "."
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("old")
+    ap.add_argument("new")
+    ap.add_argument("files", nargs="*")
+    ap.add_argument("--seeds", default="0:1000")
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--keep", default="differences")
+    args = ap.parse_args()
+    old, new = os.path.abspath(args.old), os.path.abspath(args.new)
+    counts = {"same": 0, "different": 0, "timeout": 0}
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for name, verdict, detail in pool.map(lambda j: compare(j, old, new), jobs_of(args)):
+            counts[verdict] += 1
+            if verdict != "different":
+                continue
+            print("DIFFERENT:", name, flush=True)
+            os.makedirs(args.keep, exist_ok=True)
+            stem = os.path.join(args.keep, os.path.basename(name).replace(".", "_"))
+            program, a, b = detail
+            if program is not None:
+                with open(stem + ".bas", "w") as f:
+                    f.write(program)
+            for tag, result in (("old", a), ("new", b)):
+                with open("%s.%s" % (stem, tag), "wb") as f:
+                    f.write(b"timeout\n" if result is None else result[0] + b"\nexit %d\n" % result[1])
+    print("compared %(same)d same, %(different)d different, %(timeout)d timed out in both" % counts)
+    return 1 if counts["different"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
