@@ -278,10 +278,12 @@ class Generator:
 
     def statement(self, s, ind, depth):
         k = self.r.random()
-        if depth <= 0 or k < 0.4:
+        if depth <= 0 or k < 0.34:
             self.emit(ind, self.simple(s))
             if self.chance(0.15):
                 self.lines[-1] += ": " + self.simple(s)
+        elif depth > 0 and k < 0.4:
+            self.hazard(s, ind, depth)
         elif k < 0.52:
             self.for_loop(s, ind, depth)
         elif k < 0.62:
@@ -306,12 +308,49 @@ class Generator:
                                       if self.arrays else "PRINT 0"]))
             self.emit(ind, "PRINT ZV.Errno; ZV.ErrMsg$")
             self.emit(ind, "ON ERROR IGNORE")
-        elif k < 0.95 and s.level == 0:
+        elif k < 0.935:
             self.default_float = not self.default_float
             self.emit(ind, "OPTION DEFAULT %s" % ("FLOAT" if self.default_float else "INTEGER"))
             self.emit(ind, "P = P + 1: Q = %s: PRINT P; Q" % self.int_atom(s))
         else:
-            self.emit(ind, self.simple(s))
+            self.hazard(s, ind, depth)
+
+    def hazard(self, s, ind, depth):
+        """Statements that change what a remembered position found."""
+        k = self.r.randint(0, 9)
+        if k == 0 and s.level > 0:
+            self.emit(ind, "IF D%% = %d THEN LOCAL %s" % (self.r.randint(0, 2), self.pick(["A%", "X!", "T$"])))
+        elif k == 1 and self.arrays:
+            name = self.pick(list(self.arrays))
+            bounds = [self.r.randint(1, 5) for _ in range(self.r.randint(1, 3))]
+            self.emit(ind, "ERASE %s: DIM %s(%s)" % (name, name, ", ".join(map(str, bounds))))
+        elif k == 2 and s.level == 0:
+            v = self.counter()
+            self.emit(ind, "FOR %s = 1 TO %d: A%% = A%% + %s: NEXT %s" % (v, self.r.randint(0, 3), v, v))
+        elif k == 3:
+            v, lab = self.counter(), self.label()
+            self.declare_counter(s, ind, v)
+            self.emit(ind, "%s = 0" % v)
+            self.emit(0, lab + ":")
+            self.emit(ind, "%s = %s + 1: %s" % (v, v, self.simple(s)))
+            self.emit(ind, "IF %s < %d THEN GOTO %s" % (v, self.r.randint(1, 3), lab))
+        elif k == 4:
+            self.emit(ind, 'PRINT Eval("%s")' % self.pick(["A% + 1", "X! * 2", "S$ + T$", "Len(T$) + B%", "P + Q"]))
+        elif k == 5:
+            self.emit(ind, "IF %s THEN %s: %s ELSE %s: %s" % (self.cond(s), self.simple(s), self.simple(s),
+                                                          self.simple(s), self.simple(s)))
+        elif k == 6 and s.level == 0 and self.chance(0.3):
+            self.emit(ind, "CLEAR")
+            self.emit(ind, "ON ERROR IGNORE")
+        elif k == 7 and self.arrays:
+            name = self.pick(list(self.arrays))
+            self.emit(ind, "PRINT %s: %s = %s" % (self.subscripts(name, s), self.subscripts(name, s),
+                                                 self.expr_of(name[-1], s, 1)))
+        elif k == 8:
+            self.emit(ind, "RESTORE: READ %s, %s, %s" % (self.pick(s.ints), self.pick(s.strs), self.pick(s.floats)))
+        else:
+            self.emit(ind, "ON ERROR SKIP: %s" % self.pick(["A% = 9223372036854775807 * 1.5", "B% = B% \\ 0",
+                                                            'T$ = Mid$(T$, 0, 1)', "PRINT Asc(\"\")"]))
 
     def loop_body(self, s, ind, depth, leave):
         """A loop's body; `leave` is the statement that leaves the loop early."""
@@ -478,7 +517,7 @@ class Generator:
             self.emit(0, "PRINT %s(%s); %s(%s)" % (name, ", ".join([str(self.base)] * dims), name, last))
         self.emit(0, "MEMORY")
 
-    def program(self):
+    def program(self, end="QUIT"):
         self.emit(0, "' differential test program")
         self.gosubs = [self.label() for _ in range(self.r.randint(0, 2))]
         self.define_routines()
@@ -497,7 +536,8 @@ class Generator:
             self.block(top, 1, 3, self.r.randint(3, 8))
             self.emit(0, "NEXT %s" % again)
             self.show_state()
-        self.emit(0, "QUIT")
+        self.emit(0, end)
+        self.emit(0, 'DATA 7, "data", 2.5, 8')
         for label in self.gosubs:
             self.emit(0, label + ":")
             s = Scope(["A%", "B%"], ["X!", "Y!"], ["S$", "T$"], 1, "#gosub")

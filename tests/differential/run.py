@@ -4,7 +4,8 @@
     run.py OLD_BINARY NEW_BINARY [--seeds FIRST:COUNT] [--jobs N] [--keep DIR] [FILE ...]
 
 Without FILEs it runs COUNT programs of generate.py (seeds FIRST to
-FIRST+COUNT-1; default 0:1000).  A FILE ending in .bas is run as the program
+FIRST+COUNT-1; default 0:1000); with --sessions each seed is a typed session
+that runs two generated programs in turn, LOADs and RUNs again.  A FILE ending in .bas is run as the program
 named on the command line; one ending in .in is piped in as a typed session,
 with its .files directory beside it copied first and its .env settings made.  Each run has a scratch
 directory of its own, standard input from /dev/null (or the session) and a
@@ -32,15 +33,23 @@ TIME_LIMIT = 5
 
 
 def run(binary, program, stdin, files):
-    """What the binary prints for the program (bytes, exit status), or None on a timeout."""
+    """What the binary prints (bytes, exit status), or None on a timeout.  `program`
+    is run from the command line; a dictionary of programs is written for a
+    session instead, typed from `stdin` (its text, or a file's path)."""
     with tempfile.TemporaryDirectory() as scratch:
         if files:
             shutil.copytree(files, scratch, dirs_exist_ok=True)
         args = [binary]
-        if program is not None:
-            with open(os.path.join(scratch, "prog.bas"), "w") as f:
-                f.write(program)
+        programs = program if isinstance(program, dict) else {"prog.bas": program} if program else {}
+        for name, text in programs.items():
+            with open(os.path.join(scratch, name), "w") as f:
+                f.write(text)
+        if isinstance(program, str):
             args.append("prog.bas")
+        if isinstance(stdin, str) and not os.path.exists(stdin):
+            with open(os.path.join(scratch, "typed.in"), "w") as f:
+                f.write(stdin)
+            stdin = os.path.join(scratch, "typed.in")
         env = {k: v for k, v in os.environ.items() if not k.startswith("ZV")}
         env["HOME"] = scratch
         settings = os.path.splitext(stdin or "")[0] + ".env"
@@ -60,7 +69,7 @@ def run(binary, program, stdin, files):
 def compare(job, old, new):
     name, program, stdin, files = job
     a, b = run(old, program, stdin, files), run(new, program, stdin, files)
-    if a is None and b is None:
+    if a is None:   # the new build may well be faster; a time-out in it alone is a difference
         return name, "timeout", None
     return name, ("same" if a == b else "different"), (program, a, b)
 
@@ -69,7 +78,15 @@ def jobs_of(args):
     if not args.files:
         first, count = (int(x) for x in args.seeds.split(":"))
         for seed in range(first, first + count):
-            yield "seed%d" % seed, generate.Generator(seed).program(), None, None
+            if not args.sessions:
+                yield "seed%d" % seed, generate.Generator(seed).program(), None, None
+                continue
+            # Two programs run in turn in one session: the stored program, its
+            # routines and its variables change under what the first one left.
+            programs = {"a.bas": generate.Generator(seed).program("END"),
+                        "b.bas": generate.Generator(seed + 1000000).program("END")}
+            typed = 'RUN "a"\nPRINT A%; X!; S$\nRUN "b"\nRUN "a"\nLOAD "b"\nRUN\nPRINT A%; T$\nQUIT\n'
+            yield "session%d" % seed, programs, typed, None
         return
     for path in args.files:
         base = os.path.splitext(path)[0]
@@ -89,6 +106,8 @@ def main():
     ap.add_argument("--seeds", default="0:1000")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--keep", default="differences")
+    ap.add_argument("--sessions", action="store_true",
+                    help="run two generated programs in turn in one typed session per seed")
     args = ap.parse_args()
     old, new = os.path.abspath(args.old), os.path.abspath(args.new)
     counts = {"same": 0, "different": 0, "timeout": 0}
@@ -101,13 +120,14 @@ def main():
             os.makedirs(args.keep, exist_ok=True)
             stem = os.path.join(args.keep, os.path.basename(name).replace(".", "_"))
             program, a, b = detail
-            if program is not None:
-                with open(stem + ".bas", "w") as f:
-                    f.write(program)
+            for suffix, text in (program.items() if isinstance(program, dict) else [(".bas", program)]):
+                if text is not None:
+                    with open(stem + "_" + suffix if isinstance(program, dict) else stem + suffix, "w") as f:
+                        f.write(text)
             for tag, result in (("old", a), ("new", b)):
                 with open("%s.%s" % (stem, tag), "wb") as f:
                     f.write(b"timeout\n" if result is None else result[0] + b"\nexit %d\n" % result[1])
-    print("compared %(same)d same, %(different)d different, %(timeout)d timed out in both" % counts)
+    print("compared %(same)d same, %(different)d different, %(timeout)d timed out in the old build" % counts)
     return 1 if counts["different"] else 0
 
 
