@@ -1,0 +1,4 @@
+FOR I = 1 TO 2
+  IF I = 1 THEN PRINT "ok" ELSE PRINT "no"
+  IF I = 2 THEN FOR J = 1 TO 2 ELSE PRINT "fine"
+NEXT I

@@ -1,0 +1,10 @@
+TRON
+FOR I = 1 TO 2
+  IF I = 1 THEN PRINT "one" ELSE PRINT "two"
+  IF I = 2 THEN PRINT "then" ELSE GOSUB Back
+NEXT I
+TROFF
+END
+Back:
+  PRINT "back"
+RETURN
