@@ -122,6 +122,38 @@ IfSite& if_site_of(const uint8_t* text) {
 
 bool stored_condition(const IfSite& site) { return get_float(site.condition) != 0; }
 
+// The stored copy made of a THEN part, by where the THEN part is stored, so
+// that an IF remembered again (after another IF took its site) finds the
+// copy it had instead of filling the room of copies with more of the same.
+// A slot or its neighbour; when both hold other THEN parts of this program,
+// those keep them and this one is copied at each run (null).
+struct ThenCopy {
+    const uint8_t* stored;
+    unsigned program;
+    uint8_t* copy;
+};
+constexpr unsigned THEN_COPIES = 256;  // a power of two
+ThenCopy then_copies[THEN_COPIES];
+
+bool holds(const ThenCopy& known, const uint8_t* stored) {
+    return known.stored == stored && known.program == program_generation;
+}
+
+uint8_t* then_copy_of(Span then_part) {
+    const unsigned slot = position_slot(then_part.start, THEN_COPIES);
+    ThenCopy& first = then_copies[slot];
+    ThenCopy& second = then_copies[slot ^ 1];
+    if (holds(first, then_part.start)) return first.copy;
+    if (holds(second, then_part.start)) return second.copy;
+    ThenCopy* free = !first.stored || first.program != program_generation    ? &first
+                     : !second.stored || second.program != program_generation ? &second
+                                                                              : nullptr;
+    if (!free) return nullptr;
+    uint8_t* copy = stored_copy(then_part.start, then_part.end);
+    if (copy) *free = {then_part.start, program_generation, copy};
+    return copy;
+}
+
 void remember_if(uint8_t* arguments, const SpanList& parts, int count) {
     if (!in_program_memory(arguments)) return;
     IfSite site{arguments, program_generation, parts.entry[0], nullptr, nullptr, false, {}, nullptr, {}, nullptr};
@@ -133,7 +165,7 @@ void remember_if(uint8_t* arguments, const SpanList& parts, int count) {
         if (is_digit(parts.entry[2].first())) return;
         site.with_else = true;
         site.then_part = parts.entry[2];
-        site.then_copy = stored_copy(parts.entry[2].start, parts.entry[2].end);
+        site.then_copy = then_copy_of(parts.entry[2]);
         site.else_part = parts.entry[4];
         if (!is_digit(parts.entry[4].first())) site.else_target = find_keyword(arguments, codes.else_) + 1;
     }
