@@ -441,9 +441,15 @@ int made_order(int slot) {
 // Otherwise a local is looked for where its order at this level puts it:
 // each call of a routine makes its locals in the same order, so this is where
 // the running call's is, unless its level made more than the order keeps.
+inline const ScalarSite* checked_site(ScalarSite& site);
 inline const ScalarSite* current_site(const uint8_t* text) {
     ScalarSite& site = site_of(text);
     if (site.text != text || site.program != program_generation) return nullptr;
+    return checked_site(site);
+}
+
+// current_site for a site that holds the text, in this program.
+inline const ScalarSite* checked_site(ScalarSite& site) {
     const int depth = calls.depth;
     if (site.variables == variable_generation && site.depth == depth) return &site;
     // level_made[0] is always 0, so a global's site (made < 0) never passes.
@@ -1000,11 +1006,28 @@ uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
     return end;
 }
 
-uint8_t* read_variable(uint8_t* text, Value* v) {
-    const uint8_t* key = in_program_memory(text) ? text : nullptr;
-    if (const ScalarSite* site = key ? current_site(key) : nullptr) [[likely]] {
-        load_value(static_cast<uint8_t*>(site_value(*site)), v);
-        return site->end;
+// A read whose site is not plainly current: the table or the call level
+// changed since it was checked, or there is none for the text.
+[[gnu::noinline]] static uint8_t* read_variable_of_stale_site(uint8_t* text, ScalarSite& site, Value* v) {
+    if (site.text == text && site.program == program_generation) {
+        if (const ScalarSite* checked = checked_site(site)) [[likely]] {
+            load_value(static_cast<uint8_t*>(site_value(*checked)), v);
+            return checked->end;
+        }
+        return read_variable_of_text(text, text, v);
     }
-    return read_variable_of_text(text, key, v);
+    return read_variable_of_text(text, in_program_memory(text) ? text : nullptr, v);
+}
+
+uint8_t* read_variable(uint8_t* text, Value* v) {
+    // Only stored text is ever remembered, so a site naming `text` says it
+    // is stored.  The rest of current_site runs out of line, so that the
+    // plain case saves no registers.
+    ScalarSite& site = site_of(text);
+    if (site.text == text && site.program == program_generation && site.variables == variable_generation &&
+        site.depth == calls.depth) [[likely]] {
+        load_value(static_cast<uint8_t*>(site_value(site)), v);
+        return site.end;
+    }
+    return read_variable_of_stale_site(text, site, v);
 }
