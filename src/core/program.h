@@ -25,20 +25,15 @@
 
 constexpr size_t PROGRAM_MEMORY_SIZE = 524288;
 extern uint8_t ProgramMemory[PROGRAM_MEMORY_SIZE];
-// Copies of pieces of the stored program that must run as statements of their
-// own (the THEN part of a one-line IF with ELSE, which ends at ELSE rather
-// than at a terminator): made once while the program is the same, and kept
-// where they are until it changes, as the program's own text is.
-constexpr size_t STORED_COPIES_SIZE = 16384;
-extern uint8_t StoredCopies[STORED_COPIES_SIZE];
-// True for stored text, which stays where it is until the program changes
-// (unlike a typed line's buffer): program memory, or a stored copy.
-inline bool in_program_memory(const uint8_t* p) {
-    return (p >= ProgramMemory && p < ProgramMemory + PROGRAM_MEMORY_SIZE) ||
-           (p >= StoredCopies && p < StoredCopies + STORED_COPIES_SIZE);
-}
-// The bytes [start, end) of the stored program copied and terminated as a
-// statement, good while the program is the same; null when no room is left.
+// True for a position in program memory: stored text, which stays where it
+// is until the program changes (unlike a typed line's buffer).
+inline bool in_program_memory(const uint8_t* p) { return p >= ProgramMemory && p < ProgramMemory + PROGRAM_MEMORY_SIZE; }
+// A copy of the bytes [start, end) of the stored program, terminated as a
+// statement of its own (the THEN part of a one-line IF with ELSE, which ends
+// at ELSE rather than at a terminator).  Copies are kept in the top of
+// program memory, above the program's end, and stay where they are while the
+// program is the same, so they are stored text to every cache; null when no
+// room is left there.  Any change of the program may write over them.
 uint8_t* stored_copy(const uint8_t* start, const uint8_t* end);
 // The slot for position p in a table of `size` entries (a power of two)
 // that remembers what was found at positions: the low bits of the address

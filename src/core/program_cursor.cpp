@@ -65,25 +65,32 @@ BlockEndRecord& block_end_record(const uint8_t* from, BlockKind kind) {
     return block_end_records[slot & (BLOCK_END_RECORDS - 1)];
 }
 
-uint8_t StoredCopies[STORED_COPIES_SIZE];
-
 namespace {
-size_t stored_copies_used;
-unsigned stored_copies_program;
+constexpr size_t STORED_COPIES_SIZE = 16384;
+// Copies fill downwards from the top of program memory; `copies_low` is the
+// lowest byte used, `copies_floor` the lowest they may take (above the end
+// of the program as it was when the first copy of this program was made).
+uint8_t* copies_low;
+uint8_t* copies_floor;
+unsigned copies_program;
+bool copies_started;
 }  // namespace
 
 // Every copy is followed by two zeros, so a walk from it meets an end at once.
 uint8_t* stored_copy(const uint8_t* start, const uint8_t* end) {
-    if (stored_copies_program != program_generation) {
-        stored_copies_program = program_generation;
-        stored_copies_used = 0;
+    if (!copies_started || copies_program != program_generation) {
+        copies_started = true;
+        copies_program = program_generation;
+        copies_low = ProgramMemory + PROGRAM_MEMORY_SIZE;
+        uint8_t* above_program = program_end() + 16;  // its end mark and a margin of its own
+        uint8_t* lowest = ProgramMemory + PROGRAM_MEMORY_SIZE - STORED_COPIES_SIZE;
+        copies_floor = above_program > lowest ? above_program : lowest;
     }
     const size_t length = static_cast<size_t>(end - start);
-    if (length + 2 > STORED_COPIES_SIZE - stored_copies_used) return nullptr;
-    uint8_t* copy = StoredCopies + stored_copies_used;
-    std::memcpy(copy, start, length);
-    copy[length] = 0;
-    copy[length + 1] = 0;
-    stored_copies_used += length + 2;
-    return copy;
+    if (copies_low - copies_floor < static_cast<ptrdiff_t>(length + 2)) return nullptr;
+    copies_low -= length + 2;
+    std::memcpy(copies_low, start, length);
+    copies_low[length] = 0;
+    copies_low[length + 1] = 0;
+    return copies_low;
 }
