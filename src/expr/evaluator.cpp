@@ -450,6 +450,8 @@ inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_d
     const uint8_t lt = left->type, rt = right->type;
     if (op != QuickOperator::none) {
         if (lt == TYPE_INTEGER && rt == TYPE_INTEGER) return combine_integers(left, op, left->i, right->i);
+        // Two floats, as the mixed case below would take them, without its tests.
+        if (lt == TYPE_FLOAT && rt == TYPE_FLOAT && !takes_integers(op)) return combine_floats(left, op, left->f, right->f);
         if (lt != TYPE_STRING && rt != TYPE_STRING) {
             if (takes_integers(op)) {
                 // Left before right, as promotion converts them.

@@ -22,7 +22,6 @@ constexpr int ARENA_STEPS = 65536;
 Entry table[TABLE_SIZE];
 Step arena[ARENA_STEPS];
 int arena_used;
-int programs_running;
 
 Entry& entry_for(const uint8_t* text) {
     return table[position_slot(text, TABLE_SIZE)];
@@ -40,7 +39,7 @@ bool may_compile_expression(const uint8_t* text) { return in_program_memory(text
 void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
                          uint8_t* end) {
     if (arena_used + count > ARENA_STEPS) {
-        if (programs_running > 0) return;
+        if (compiled_programs_running > 0) return;
         std::memset(table, 0, sizeof table);
         arena_used = 0;
     }
@@ -53,6 +52,6 @@ void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* 
     e = {text, limit, program_generation, {copy, count, stack_needed, end}};
 }
 
-void compiled_expression_started() { ++programs_running; }
-void compiled_expression_ended() { --programs_running; }
-void no_compiled_expression_running() { programs_running = 0; }
+int compiled_programs_running;
+
+void no_compiled_expression_running() { compiled_programs_running = 0; }

@@ -72,6 +72,8 @@ void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* 
 // object with a destructor does the counting: in the browser build every
 // call made while such an object lives costs a round trip through
 // JavaScript.)
-void compiled_expression_started();
-void compiled_expression_ended();
+// Inline, since every replay does both.
+extern int compiled_programs_running;
+inline void compiled_expression_started() { ++compiled_programs_running; }
+inline void compiled_expression_ended() { --compiled_programs_running; }
 void no_compiled_expression_running();
