@@ -1006,17 +1006,14 @@ uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
     return end;
 }
 
-// A read whose site is not plainly current: the table or the call level
-// changed since it was checked, or there is none for the text.
+// A read whose site holds the text in this program, but whose table or call
+// level changed since it was checked.
 [[gnu::noinline]] static uint8_t* read_variable_of_stale_site(uint8_t* text, ScalarSite& site, Value* v) {
-    if (site.text == text && site.program == program_generation) {
-        if (const ScalarSite* checked = checked_site(site)) [[likely]] {
-            load_value(static_cast<uint8_t*>(site_value(*checked)), v);
-            return checked->end;
-        }
-        return read_variable_of_text(text, text, v);
+    if (const ScalarSite* checked = checked_site(site)) [[likely]] {
+        load_value(static_cast<uint8_t*>(site_value(*checked)), v);
+        return checked->end;
     }
-    return read_variable_of_text(text, in_program_memory(text) ? text : nullptr, v);
+    return read_variable_of_text(text, text, v);
 }
 
 uint8_t* read_variable(uint8_t* text, Value* v) {
@@ -1024,8 +1021,9 @@ uint8_t* read_variable(uint8_t* text, Value* v) {
     // is stored.  The rest of current_site runs out of line, so that the
     // plain case saves no registers.
     ScalarSite& site = site_of(text);
-    if (site.text == text && site.program == program_generation && site.variables == variable_generation &&
-        site.depth == calls.depth) [[likely]] {
+    if (site.text != text || site.program != program_generation) [[unlikely]]
+        return read_variable_of_text(text, in_program_memory(text) ? text : nullptr, v);
+    if (site.variables == variable_generation && site.depth == calls.depth) [[likely]] {
         load_value(static_cast<uint8_t*>(site_value(site)), v);
         return site.end;
     }
