@@ -1,0 +1,5 @@
+WHILE J < 3
+  J = J + 1
+  IF J < 9 THEN WEND ELSE PRINT "x"
+WEND
+PRINT "done"; J
