@@ -60,6 +60,7 @@ void record(StepKind kind, uint8_t* text, int depth_change) {
     step.quick = QuickOperator::none;
     step.text = text;
     step.number.i = 0;
+    if (kind == StepKind::variable) step.number.site = expr_hooks.variable_site(text);
 }
 inline void record_unary(StepKind kind) {
     if (recorder) record(kind, nullptr, 0);
@@ -544,7 +545,7 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
                 break;
             case StepKind::variable:
                 stack[++top] = Value{};
-                expr_hooks.read_variable(step->text, &stack[top]);
+                expr_hooks.read_variable_at(step->text, step->number.site, &stack[top]);
                 break;
             case StepKind::name:
                 stack[++top] = Value{};
@@ -583,7 +584,7 @@ inline uint8_t* replay(const CompiledExpression& program, Value* result) {
         uint8_t* const text = step.text;
         uint8_t* const end = program.end;
         switch (step.kind) {
-            case StepKind::variable: expr_hooks.read_variable(text, result); return end;
+            case StepKind::variable: expr_hooks.read_variable_at(text, step.number.site, result); return end;
             case StepKind::name: name_step(text, result); return end;
             case StepKind::function: call_function_at(text, step.number.close, result); return end;
             case StepKind::string: string_literal(text, result); return end;

@@ -33,6 +33,11 @@ struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
     uint8_t* (*read_element)(uint8_t* text, Value* v, bool no_function);
     uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
+    // read_variable with what variable_site(text) gave, which is the same
+    // for a text every time: a remembered variable keeps it, so that its
+    // reading need not find it again.
+    void* (*variable_site)(const uint8_t* text);
+    uint8_t* (*read_variable_at)(uint8_t* text, void* site, Value* v);
 };
 extern ExprHooks expr_hooks;
 

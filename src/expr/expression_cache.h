@@ -41,6 +41,7 @@ struct Step {
         int64_t i;
         double f;
         uint8_t* close;  // a function's closing bracket; null for a system value
+        void* site;      // a variable's: what expr_hooks.variable_site gave for its text
     } number;
 };
 

@@ -1016,11 +1016,10 @@ uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
     return read_variable_of_text(text, text, v);
 }
 
-uint8_t* read_variable(uint8_t* text, Value* v) {
-    // Only stored text is ever remembered, so a site naming `text` says it
-    // is stored.  The rest of current_site runs out of line, so that the
-    // plain case saves no registers.
-    ScalarSite& site = site_of(text);
+// Only stored text is ever remembered, so a site naming `text` says it is
+// stored.  The rest of current_site runs out of line, so that the plain case
+// saves no registers.
+inline uint8_t* read_variable_of_site(uint8_t* text, ScalarSite& site, Value* v) {
     if (site.text != text || site.program != program_generation) [[unlikely]]
         return read_variable_of_text(text, in_program_memory(text) ? text : nullptr, v);
     if (site.variables == variable_generation && site.depth == calls.depth) [[likely]] {
@@ -1028,4 +1027,12 @@ uint8_t* read_variable(uint8_t* text, Value* v) {
         return site.end;
     }
     return read_variable_of_stale_site(text, site, v);
+}
+
+uint8_t* read_variable(uint8_t* text, Value* v) { return read_variable_of_site(text, site_of(text), v); }
+
+void* variable_site(const uint8_t* text) { return &site_of(text); }
+
+uint8_t* read_variable_at(uint8_t* text, void* site, Value* v) {
+    return read_variable_of_site(text, *static_cast<ScalarSite*>(site), v);
 }

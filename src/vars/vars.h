@@ -156,6 +156,10 @@ inline void* scalar_target_value(const ScalarTarget& t) {
 // The value of the variable or array element named at `text` (created as
 // locate_variable does); returns the position after the reference.
 uint8_t* read_variable(uint8_t* text, Value* v);
+// read_variable with where the reading of `text` is remembered, which is
+// variable_site(text) whenever it is asked.
+void* variable_site(const uint8_t* text);
+uint8_t* read_variable_at(uint8_t* text, void* site, Value* v);
 // read_variable for a name of the stored program right before a bracket
 // (see ExprHooks::read_element).
 uint8_t* read_element(uint8_t* text, Value* v, bool no_function);
