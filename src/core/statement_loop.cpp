@@ -183,8 +183,8 @@ inline const StatementRecord& record_at(uint8_t* p) {
 }  // namespace
 
 // The statements from `p` on, until the end of the program or typed line.
-// Kept out of line, so that its calls are not inside run_statements' try
-// block, where each would go through JavaScript in the browser build.
+// Kept out of line, apart from run_statements' recovery point, so that the
+// loop is compiled as a plain loop with nothing of the handler around it.
 __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
     for (;;) {
         const StatementRecord& r = record_at(p);
@@ -233,8 +233,8 @@ void put_back(const BodiesRunning& bodies) {
 
 // The statement recovery point: a trapped error resumes after the statement
 // it stopped, with calls.depth as it was when that statement began.  The
-// recovery point is set up once per loop, not per statement: entering a try
-// block costs a call through JavaScript in the browser build.
+// recovery point is set up once per loop, not per statement, so a statement
+// that runs without an error pays nothing for it.
 void run_statements(uint8_t* p) {
     NamingLine own_lines(nullptr);
     output_to_terminal = platform_is_terminal();

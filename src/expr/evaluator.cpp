@@ -695,8 +695,8 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
 // An evaluation starts with no recording under way.  One that starts inside
 // a recording (a FUNCTION's statements, a subscript) sets it aside for its
 // time; the usual one has nothing to set aside, and so no object whose
-// destructor must run when an error unwinds: in the browser build every call
-// made while such an object lives costs a round trip through JavaScript.
+// destructor must run when an error unwinds, and so no cleanup code on the
+// usual path.
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
     if (recorder) {
         RecorderAside aside;

@@ -69,10 +69,9 @@ void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* 
 // Around every run of a remembered program: its steps must stay where they
 // are while it runs.  A run that an error ends never says it ended, so the
 // count is too high until the prompt, which knows that nothing runs and
-// forgets them; the store is then only emptied later than it could be.  (No
-// object with a destructor does the counting: in the browser build every
-// call made while such an object lives costs a round trip through
-// JavaScript.)
+// forgets them; the store is then only emptied later than it could be.  The
+// counting is by hand, not by an object with a destructor, so a replay
+// carries no cleanup code.
 // Inline, since every replay does both.
 extern int compiled_programs_running;
 inline void compiled_expression_started() { ++compiled_programs_running; }

@@ -462,9 +462,9 @@ uint8_t* arguments_of(uint8_t* caller_name) {
 // Counts a FUNCTION body's statement loop for as long as it is on the C++
 // stack.  When an unwind leaves it, every statement loop the unwind passes
 // puts the count and the body number back as they were when that loop
-// began (run_statements), and a FUNCTION runs only from a statement.  No object with a destructor does the counting: in the
-// browser build every call made while one lives is a round trip through
-// JavaScript.
+// began (run_statements), and a FUNCTION runs only from a statement.  So no
+// object with a destructor does the counting, and a call carries no cleanup
+// code of its own.
 void run_body(uint8_t* statements) {
     const uint32_t outer_body = current_body;
     ++calls.function_bodies;
