@@ -169,7 +169,8 @@ class Generator:
     def str_expr(self, s, d=2):
         k = self.r.random()
         if d <= 0 or k < 0.3:
-            return self.pick([lambda: self.pick(['"ab"', '""', '"Hello"', '"x"', '"b a"']),
+            return self.pick([lambda: self.pick(['"ab"', '""', '"Hello"', '"x"', '"b a"', '"a,b"', '"(x)"',
+                                                 '"it\'s"', '" : "']),
                               lambda: self.pick(s.strs)])()
         if k < 0.55:
             return "%s + %s" % (self.str_expr(s, d - 1), self.str_expr(s, 0))
@@ -223,6 +224,8 @@ class Generator:
 
     # ----- statements ---------------------------------------------------
     def emit(self, ind, text):
+        if self.chance(0.08) and not text.endswith(":"):
+            text += self.pick([" ' note", "' x, y)", " : ' after a colon"])
         self.lines.append("  " * ind + text)
 
     def target(self, s):
@@ -261,7 +264,7 @@ class Generator:
         name, params = self.pick(allowed)
         depth = "%s - 1" % params[0][0] if name == s.routine else str(self.r.randint(0, 2))
         n = len(params) - (1 if self.chance(0.15) else 0)
-        args = [depth] + [self.argument(kind, s, 1) for _, kind in params[1:n]]
+        args = [depth] + [self.argument(kind, s, 1) if self.chance(0.9) else "" for _, kind in params[1:n]]
         if self.chance(0.3):
             return "%s(%s)" % (name, ", ".join(args))
         return "%s %s" % (name, ", ".join(args))

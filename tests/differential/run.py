@@ -12,7 +12,8 @@ directory of its own, standard input from /dev/null (or the session) and a
 time limit.  Standard output (without the banner's first line, which names
 the version) and the exit status must match byte for byte.  Every difference
 is written to DIR (default ./differences): the program, and what each binary
-printed.  For example, against the build of an earlier commit:
+printed; a difference that does not repeat when both are run again is kept
+apart (a build whose output depends on where its memory was placed).  For example, against the build of an earlier commit:
 
     git worktree add --detach /tmp/old COMMIT && cmake -S /tmp/old -B /tmp/old/build \\
         -DCMAKE_BUILD_TYPE=Release && cmake --build /tmp/old/build -j8 --target zorvan
@@ -71,7 +72,17 @@ def compare(job, old, new):
     a, b = run(old, program, stdin, files), run(new, program, stdin, files)
     if a is None:   # the new build may well be faster; a time-out in it alone is a difference
         return name, "timeout", None
-    return name, ("same" if a == b else "different"), (program, a, b)
+    if a == b:
+        return name, "same", None
+    # A build whose output depends on where the system placed its memory
+    # gives a difference that is not about the change; run both again.
+    olds = [run(old, program, stdin, files) for _ in range(5)]
+    news = [run(new, program, stdin, files) for _ in range(5)]
+    if any(x != a for x in olds) or any(x != b for x in news):
+        varies = " and ".join(tag for tag, runs, first in (("old", olds, a), ("new", news, b))
+                              if any(x != first for x in runs))
+        return name, "unrepeatable", (program, a, b, varies)
+    return name, "different", (program, a, b, None)
 
 
 def jobs_of(args):
@@ -110,16 +121,17 @@ def main():
                     help="run two generated programs in turn in one typed session per seed")
     args = ap.parse_args()
     old, new = os.path.abspath(args.old), os.path.abspath(args.new)
-    counts = {"same": 0, "different": 0, "timeout": 0}
+    counts = {"same": 0, "different": 0, "unrepeatable": 0, "timeout": 0}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for name, verdict, detail in pool.map(lambda j: compare(j, old, new), jobs_of(args)):
             counts[verdict] += 1
-            if verdict != "different":
+            if verdict in ("same", "timeout"):
                 continue
-            print("DIFFERENT:", name, flush=True)
+            print(verdict.upper() + ":", name, "(varies from run to run: %s)" % detail[3] if detail[3] else "", flush=True)
             os.makedirs(args.keep, exist_ok=True)
             stem = os.path.join(args.keep, os.path.basename(name).replace(".", "_"))
-            program, a, b = detail
+            stem += "_unrepeatable" if verdict == "unrepeatable" else ""
+            program, a, b, _ = detail
             for suffix, text in (program.items() if isinstance(program, dict) else [(".bas", program)]):
                 if text is not None:
                     with open(stem + "_" + suffix if isinstance(program, dict) else stem + suffix, "w") as f:
@@ -127,7 +139,8 @@ def main():
             for tag, result in (("old", a), ("new", b)):
                 with open("%s.%s" % (stem, tag), "wb") as f:
                     f.write(b"timeout\n" if result is None else result[0] + b"\nexit %d\n" % result[1])
-    print("compared %(same)d same, %(different)d different, %(timeout)d timed out in the old build" % counts)
+    print("compared: %(same)d same, %(different)d different, %(unrepeatable)d differing from run to run,"
+          " %(timeout)d timed out in the old build" % counts)
     return 1 if counts["different"] else 0
 
 
