@@ -184,7 +184,8 @@ void run_remembered_then(const IfSite& site) {
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
     if (!elseif_mode) {
-        const IfSite& site = if_site_of(arguments);
+        // A copy: the condition may call a FUNCTION whose IFs take the slot.
+        const IfSite site = if_site_of(arguments);
         if (site.text == arguments && site.program == program_generation) {
             if (stored_condition(site)) {
                 if (site.with_else) run_remembered_then(site);

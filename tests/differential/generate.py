@@ -136,6 +136,7 @@ class Generator:
             lambda: "Asc(%s)" % self.str_expr(s, d - 1),
             lambda: "(%s)" % self.int_expr(s, d - 1),
             lambda: 'Eval("%s")' % self.pick(["A% * 2 + 1", "B% - A%", "Len(S$)", "I1% + 1"]),
+            lambda: 'Eval("%s" + Str$(%s))' % (self.pick(["A% + ", "B% * ", "Len(T$) - "]), self.int_atom(s)),
         ])()
 
     def float_expr(self, s, d=2):

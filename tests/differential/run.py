@@ -94,9 +94,14 @@ def jobs_of(args):
                 continue
             # Two programs run in turn in one session: the stored program, its
             # routines and its variables change under what the first one left.
-            programs = {"a.bas": generate.Generator(seed).program("END"),
+            first = generate.Generator(seed)
+            programs = {"a.bas": first.program("END"),
                         "b.bas": generate.Generator(seed + 1000000).program("END")}
-            typed = 'RUN "a"\nPRINT A%; X!; S$\nRUN "b"\nRUN "a"\nLOAD "b"\nRUN\nPRINT A%; T$\nQUIT\n'
+            # Typed lines over what a.bas left: each is tokenised into the same buffer.
+            top = generate.Scope(["A%", "B%"], ["X!", "Y!"], ["S$", "T$"], 0)
+            lines = [first.simple(top) for _ in range(4)]
+            typed = ('RUN "a"\n%s\nPRINT A%%; X!; S$\nRUN "b"\nRUN "a"\n%s\nLOAD "b"\nRUN\nPRINT A%%; T$\nQUIT\n'
+                     % ("\n".join(lines), "\n".join(reversed(lines))))
             yield "session%d" % seed, programs, typed, None
         return
     for path in args.files:
