@@ -556,6 +556,7 @@ uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
                 call_function_at(step->text, step->number.close, &stack[top]);
                 break;
             case StepKind::argument_block: take_argument_block(); break;
+            case StepKind::unread_argument_block: take_unread_block(); break;
             case StepKind::function_of_value:
                 call_function_of_value(step->text, step->number.close, step->op, &stack[top]);
                 break;
@@ -640,6 +641,8 @@ uint8_t* call_recorded_function(uint8_t* p, uint8_t* close, Value* v) {
             Step& call = r->steps[r->count - 1];
             call.number.close = close;
             call.op = wanted;
+            if (!(wanted & TYPE_STRING) && !(v->type & TYPE_STRING))
+                r->steps[step].kind = StepKind::unread_argument_block;
         }
     }
     return after;

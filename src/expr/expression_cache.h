@@ -25,6 +25,10 @@ enum class StepKind : uint8_t {
     // then the function at `text` (`number.close`) run on their value,
     // converted to the type `op` its handler asks for.
     argument_block,
+    // The same block where neither the argument nor the result is a string:
+    // then usually no other block is taken before the statement ends, and
+    // the block is only counted (take_unread_block).
+    unread_argument_block,
     function_of_value,
     not_,      // prefix operators on the value on top
     negate,

@@ -46,6 +46,7 @@ static void mark_block(int lowest, size_t pages) {
 }
 
 uint8_t* heap_alloc_unfilled(size_t size) {
+    place_pending_blocks();
     size_t pages = size / HEAP_PAGE_SIZE + (size % HEAP_PAGE_SIZE != 0);
     if (pages <= 1) {
         if (uint8_t* block = take_top_page()) return block;
@@ -81,6 +82,7 @@ uint8_t* heap_alloc(size_t size) {
 // The walk also stops at a page that is already free, so freeing a block a
 // second time cannot release the block lying above it.
 void heap_free(void* p) {
+    place_pending_blocks();
     uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
     if (offset >= HEAP_SIZE) return;  // also below the heap: the subtraction wraps
     for (int page = static_cast<int>(offset / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {
@@ -96,6 +98,7 @@ void heap_free(void* p) {
 }
 
 size_t heap_block_size(const void* p) {
+    place_pending_blocks();
     uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
     if (offset >= HEAP_SIZE || offset % HEAP_PAGE_SIZE != 0) return 0;
     size_t pages = 0;
@@ -109,6 +112,7 @@ size_t heap_block_size(const void* p) {
 }
 
 size_t heap_used_bytes() {
+    place_pending_blocks();
     size_t pages = 0;
     for (int page = 0; page < HEAP_PAGES; ++page) pages += page_in_use(page);
     return pages * HEAP_PAGE_SIZE;

@@ -47,6 +47,9 @@ uint8_t* alloc_temp_string();      // 256 zero bytes, for the running level
 // only because one always was there (MEMORY and the depth at which memory
 // runs out count it), and that nothing reads.
 uint8_t* alloc_temp_string_unfilled();
+// alloc_temp_string_unfilled for a block whose address nobody keeps: the
+// same block in the same place, placed only when something could tell.
+void take_unread_block();
 void release_temp_from(int level);  // blocks of `level` and deeper, of this nesting and deeper
 void release_temp();                // release_temp_from(calls.depth)
 void reset_temp_table();            // no blocks held: part of heap_init

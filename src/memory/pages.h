@@ -19,6 +19,15 @@
 #endif
 #endif
 
+// Unread blocks not yet placed (temp_memory.cpp); place_pending_blocks puts
+// them where they would have gone, before anything looks at the heap or the
+// temporary table.
+extern int pending_blocks;
+void place_waiting_blocks();
+inline void place_pending_blocks() {
+    if (pending_blocks) place_waiting_blocks();
+}
+
 // The lowest page is never handed out: a block address is never the start of
 // the area, and the scan always has a page below it to stop at.
 constexpr int LOWEST_USABLE_PAGE = 1;

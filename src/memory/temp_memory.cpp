@@ -20,7 +20,22 @@ int temp_slots_used;
 // empty one starts there.
 static int lowest_free_slot;
 
+// Blocks that nothing reads (take_unread_block) are only counted while
+// nothing looks: every one of them would land where the usual case puts it,
+// at the next empty slot and the next page down from the top, so placing
+// them later, in order, leaves what taking them at once would have left.
+// Every other take or release of a page or slot, and every question about
+// the heap, places them first; a release that would free them all (the end
+// of the statement that took them) just forgets them, because taking a
+// block there and freeing it again changes nothing that is ever read: the
+// page map, highest_free_page, lowest_free_slot and temp_slots_used come
+// back to what they were (an empty slot's depth and nesting are never read).
+int pending_blocks;
+static int pending_depth;
+static int pending_nesting;
+
 void reset_temp_table() {
+    pending_blocks = 0;
     std::memset(TempTable, 0, sizeof TempTable);
     temp_in_use = false;
     temp_slots_used = 0;
@@ -36,13 +51,13 @@ static int free_slot() {
 
 // The slot holds the block only once the heap has given it: when the heap
 // has none, the slot stays empty.
-[[gnu::noinline]] static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
+static uint8_t* take_temp_for(size_t size, int level, int nesting, bool zero_filled) {
     int i = free_slot();
     if (i == MAX_TEMP_BLOCKS) signal_error("Not enough memory");
     TempSlot& slot = TempTable[i];
     if (i >= temp_slots_used) temp_slots_used = i + 1;
     slot.depth = level;
-    slot.nesting = calls.function_bodies;
+    slot.nesting = nesting;
     uint8_t* block = size <= HEAP_PAGE_SIZE ? take_top_page() : nullptr;
     if (!block) block = heap_alloc_unfilled(size);
     if (zero_filled) std::memset(block, 0, size);
@@ -52,10 +67,60 @@ static int free_slot() {
     return slot.block;
 }
 
+[[gnu::noinline]] static uint8_t* take_temp(size_t size, int level, bool zero_filled) {
+    place_pending_blocks();
+    return take_temp_for(size, level, calls.function_bodies, zero_filled);
+}
+
+[[gnu::noinline]] void place_waiting_blocks() {
+    const int n = pending_blocks;
+    pending_blocks = 0;
+    for (int k = 0; k < n; ++k) {
+        // Each lands at the lowest empty slot and the top page, as counted;
+        // where the top page has no short way (a poisoned heap) the general
+        // take finds the same slot and page.
+        const int i = lowest_free_slot;
+        uint8_t* block = take_top_page();
+        if (!block) {
+            take_temp_for(HEAP_PAGE_SIZE, pending_depth, pending_nesting, false);
+            continue;
+        }
+        TempSlot& slot = TempTable[i];
+        slot.block = block;
+        slot.depth = pending_depth;
+        slot.nesting = pending_nesting;
+        if (i >= temp_slots_used) temp_slots_used = i + 1;
+        lowest_free_slot = i + 1;
+    }
+    temp_in_use = true;
+}
+
+// Counted only when the block would land where the next waiting one
+// would: the slot after theirs is empty and so is the page below theirs.
+void take_unread_block() {
+    const int n = pending_blocks;
+    const int slot = lowest_free_slot + n;
+    const int page = highest_free_page - n;
+    if (n == 0) {
+        pending_depth = calls.depth;
+        pending_nesting = calls.function_bodies;
+    } else if (pending_depth != calls.depth || pending_nesting != calls.function_bodies) {
+        alloc_temp_string_unfilled();
+        return;
+    }
+    if (slot >= MAX_TEMP_BLOCKS || TempTable[slot].block || page < LOWEST_USABLE_PAGE || page_in_use(page)) {
+        alloc_temp_string_unfilled();
+        return;
+    }
+    pending_blocks = n + 1;
+    temp_in_use = true;
+}
+
 // The usual case of take_temp for a string block, which every temporary
 // string is: the lowest empty slot is the one the search starts at, and
 // the top of the free space has a page.  Null when it is not so.
 static inline uint8_t* take_string_block_at_once() {
+    place_pending_blocks();
     const int i = lowest_free_slot;
     if (i >= MAX_TEMP_BLOCKS || TempTable[i].block) return nullptr;
     uint8_t* block = take_top_page();
@@ -91,6 +156,12 @@ uint8_t* alloc_temp_string_unfilled() {
 void release_temp() { release_temp_from(calls.depth); }
 
 void release_temp_from(int depth) {
+    if (pending_blocks) {
+        if (pending_depth >= depth && pending_nesting >= calls.function_bodies)
+            pending_blocks = 0;
+        else
+            place_waiting_blocks();
+    }
     bool outer_blocks_left = false;
     int used = 0;                   // one past the last slot still holding a block
     int first_freed = MAX_TEMP_BLOCKS;

@@ -1,0 +1,115 @@
+// Blocks that nothing reads are only counted until something could tell
+// (take_unread_block).  The same seeded mix of takes, frees, releases and
+// questions about the heap is run twice, once with such blocks taken at once
+// and once counted, and everything that can be seen must be the same after
+// every step: where each block lands, the page map, the temporary table,
+// the bytes in use, and which step fails for want of memory.
+#include <random>
+#include <vector>
+
+#include "memory/memory_test_support.h"
+#include "memory/pages.h"
+
+namespace {
+
+using UnreadBlocksTest = CleanHeap;
+
+struct Seen {
+    std::vector<uintptr_t> seen;
+    void note(uintptr_t v) { seen.push_back(v); }
+    // What is left when nothing is waiting: after a release, a take that
+    // gave an address, or a question about the heap.
+    void note_state() {
+        for (uint32_t word : PageMap) note(word);
+        for (const TempSlot& slot : TempTable) {
+            note(reinterpret_cast<uintptr_t>(slot.block));
+            if (slot.block) {
+                note(static_cast<uintptr_t>(slot.depth));
+                note(static_cast<uintptr_t>(slot.nesting));
+            }
+        }
+        note(static_cast<uintptr_t>(temp_slots_used));
+        note(temp_in_use);
+        note(static_cast<uintptr_t>(highest_free_page));
+    }
+};
+
+// heap_fill: pages taken by lasting blocks before the mix, so that some
+// takes fail.
+Seen run_mix(bool counted, unsigned seed, int lasting_pages) {
+    heap_init();
+    calls.depth = 0;
+    calls.function_bodies = 0;
+    Seen run;
+    std::vector<uint8_t*> lasting;
+    for (int k = 0; k < lasting_pages; ++k) lasting.push_back(heap_alloc(HEAP_PAGE_SIZE));
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 4000; ++step) {
+        const int action = below(20);
+        // A take at another level or nesting than the blocks waiting.
+        if (below(8) == 0) calls.depth = below(3);
+        if (below(16) == 0) calls.function_bodies = below(2);
+        try {
+            if (action < 9) {
+                if (counted)
+                    take_unread_block();
+                else
+                    alloc_temp_string_unfilled();
+                continue;  // nothing looked
+            }
+            if (action < 11) {
+                run.note(reinterpret_cast<uintptr_t>(alloc_temp_string_unfilled()));
+            } else if (action == 11) {
+                run.note(reinterpret_cast<uintptr_t>(alloc_temp(static_cast<size_t>(1 + below(700)), calls.depth)));
+            } else if (action == 12) {
+                uint8_t* block = heap_alloc(static_cast<size_t>(1 + below(600)));
+                lasting.push_back(block);
+                run.note(reinterpret_cast<uintptr_t>(block));
+            } else if (action == 13 && !lasting.empty()) {
+                const size_t k = static_cast<size_t>(below(static_cast<int>(lasting.size())));
+                heap_free(lasting[k]);
+                lasting.erase(lasting.begin() + static_cast<std::ptrdiff_t>(k));
+            } else if (action == 14) {
+                run.note(heap_used_bytes());
+            } else {
+                release_temp_from(below(3));
+            }
+        } catch (PromptUnwind&) {
+            run.note(0xdead);
+            run.note(static_cast<uintptr_t>(step));
+        }
+        run.note_state();
+    }
+    heap_used_bytes();
+    run.note_state();
+    return run;
+}
+
+TEST_F(UnreadBlocksTest, CountedBlocksLeaveWhatTakenBlocksLeave) {
+    const struct {
+        unsigned seed;
+        int lasting_pages;  // a nearly full heap makes takes fail
+    } cases[] = {{1, 0}, {2, 0}, {3, 1500}, {4, 2000}, {5, 2040}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Seen taken, counted;
+        stdout_of([&] {  // the messages of failed takes
+            taken = run_mix(false, c.seed, c.lasting_pages);
+            counted = run_mix(true, c.seed, c.lasting_pages);
+        });
+        ASSERT_GT(taken.seen.size(), 4000u);
+        ASSERT_EQ(taken.seen.size(), counted.seen.size());
+        for (size_t k = 0; k < taken.seen.size(); ++k) ASSERT_EQ(taken.seen[k], counted.seen[k]) << "seen " << k;
+    }
+}
+
+// A take that would fail fails when it is asked for, not later: with one
+// page left the second counted block is refused at once.
+TEST_F(UnreadBlocksTest, AFullHeapRefusesAtTheTake) {
+    for (int k = 0; k < HEAP_PAGES - 2; ++k) heap_alloc(HEAP_PAGE_SIZE);
+    take_unread_block();
+    EXPECT_TRUE(fails_for_memory([] { take_unread_block(); }));
+}
+
+}  // namespace
