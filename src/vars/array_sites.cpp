@@ -1,0 +1,314 @@
+// The remembered array sites and the element addressing they lead to: a
+// plain look-up of an array element in the stored program keeps what reading
+// its name and cutting its subscripts found, so that the next look-up there
+// only evaluates the subscripts (read_element, locate_known_element, and
+// locate's own first step).  The array-site read and the routines it inlines
+// stay in this file.
+#include <cstring>
+
+#include "expr/arithmetic.h"
+#include "vars/vars_internal.h"
+
+ArraySite array_sites[ARRAY_SITES];
+
+namespace {
+
+constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
+
+// A subscript stored at `text`, with the shape of its remembered steps when
+// it has one of those above and nothing follows that the evaluation would
+// refuse (nothing is remembered for an expression that failed).
+SiteSubscript site_subscript(uint8_t* text) {
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, {0}};
+    const CompiledExpression* program = find_compiled_expression(text);
+    if (!program || program->steps[0].kind != StepKind::variable) return s;
+    const uint8_t after = *skip_spaces(program->end);
+    if (after != ',' && after != ')') return s;
+    if (program->count == 1) {
+        s.lone = program->steps[0].text;
+    } else if (program->count == 3 && program->steps[2].kind == StepKind::binary &&
+               (program->steps[1].kind == StepKind::integer || program->steps[1].kind == StepKind::float_)) {
+        s.lone = program->steps[0].text;
+        s.op = program->steps[2].op;
+        s.quick = program->steps[2].quick;
+        s.number_type = program->steps[1].kind == StepKind::integer ? TYPE_INTEGER : TYPE_FLOAT;
+        if (s.number_type == TYPE_INTEGER) s.number.i = program->steps[1].number.i;
+        else s.number.f = program->steps[1].number.f;
+    }
+    return s;
+}
+
+void keep_name(ArraySite& site, const Reference& ref) {
+    std::memset(site.name, 0, sizeof site.name);
+    std::memcpy(site.name, ref.name, static_cast<size_t>(ref.length));
+    site.hash = ref.hash;
+    site.length = ref.length;
+}
+
+}  // namespace
+
+// The first look-up at a stored position: the reference is read and cut as
+// always; a site is kept when every subscript can be evaluated where it is
+// stored.  Returns the site to fill once the entry is known, or null.
+ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
+    SubscriptSources stored;
+    stored.usable = false;
+    read_reference(text, 0, 0, ref, &stored);
+    if (!ref.brackets || !stored.usable || ref.count > MAX_DIMENSIONS) return nullptr;
+    ArraySite& site = array_site_of(text);
+    site.text = text;
+    site.program = program_generation;
+    site.variables = variable_generation - 1;  // no entry found yet
+    site.routines = routine_index_generation - 1;  // nor the routines looked at
+    site.count = static_cast<uint8_t>(ref.count);
+    site.suffix = ref.suffix;
+    // The name, its suffix and the bracket share the limit (see reference_end).
+    site.long_name = ref.length + (ref.suffix ? 1 : 0) + 1 > MAX_NAME_LENGTH;
+    site.end = ref.end;
+    site.evaluates = false;
+    site.ready = false;
+    keep_name(site, ref);
+    for (int k = 0; k < ref.count; ++k) {
+        site.subscripts[k] = site_subscript(stored.at[k]);
+        site.evaluates |= !site.subscripts[k].lone;
+    }
+    return &site;
+}
+
+namespace {
+
+// The table search of a plain look-up, and the entry it found or made.
+void* search_and_find(const Reference& ref, int* found) {
+    SearchResult search = search_table(ref);
+    int index = search.match >= 0 ? search.match : search.global;
+    *found = index;
+    return index >= 0 ? existing_variable(index, ref, 0) : new_variable(ref, 0, 0, search);
+}
+
+// Evaluates a subscript of a site into v, as the replay of its steps would:
+// the variable is read from the entry it found while that is what the
+// look-up would find (or else looked up), then the operator is applied to
+// it and the number.  True when what the variable's reading found changed.
+bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
+    if (!s.lone) {
+        evaluate_expression(s.text, v, false);  // v asks for no type
+        return false;
+    }
+    bool changed = false;
+    if (scalar_target_current(s.found)) {
+        last_found = s.found.entry;
+        load_value(static_cast<const uint8_t*>(scalar_target_value(s.found)), &v);
+    } else {
+        read_variable(s.lone, &v);
+        s.found = is_scalar_entry(last_found) ? scalar_target_of(last_found) : NOTHING_FOUND;
+        changed = true;
+    }
+    if (s.op) {
+        Value number{};
+        number.type = s.number_type;
+        if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
+        else number.f = s.number.f;
+        apply_binary_operator(v, s.op, s.quick, number);
+    }
+    return changed;
+}
+
+}  // namespace
+
+// The element a current site names.  When evaluating the subscripts may
+// look up other elements, whose sites may take this one's slot, what the
+// site says is copied out first; the site is checked again afterwards.
+[[gnu::noinline]] void* site_element(uint8_t* text, ArraySite& site, Reference& ref, uint8_t** end) {
+    const int count = site.count;
+    const bool evaluates = site.evaluates;
+    SiteSubscript copies[MAX_DIMENSIONS];
+    SiteSubscript* subscripts = site.subscripts;
+    if (evaluates) {
+        for (int k = 0; k < count; ++k) copies[k] = site.subscripts[k];
+        subscripts = copies;
+    }
+    const uint8_t suffix = site.suffix;
+    const bool long_name = site.long_name;
+    uint8_t* const reference_end = site.end;
+    ref.count = count;
+    bool found_changed = false;
+    for (int k = 0; k < count; ++k) {
+        Value v{};
+        found_changed |= evaluate_site_subscript(subscripts[k], v);
+        if (!take_subscript(v, ref, k)) break;
+    }
+    *end = long_name ? nullptr : reference_end;
+    const bool same_site = site.text == text && site.program == program_generation;
+    if (same_site && found_changed && evaluates)
+        for (int k = 0; k < count; ++k) site.subscripts[k].found = copies[k].found;
+    if (same_site && site.variables == variable_generation && site.depth == calls.depth &&
+        site.default_type == option.default_type) {
+        // The entry passed existing_variable's checks of its bounds and type
+        // for this count of subscripts, and would again; a string subscript
+        // makes a count no array has.
+        last_found = site.slot;
+        if (ref.count != count) signal_error("Array dimensions");
+        if (!site.ready && !evaluates) {
+            bool ready = true;
+            for (int k = 0; k < count; ++k) {
+                const ScalarTarget& t = site.subscripts[k].found;
+                ready &= t.entry >= 0 && t.variables == site.variables && t.depth == site.depth &&
+                         t.default_type == site.default_type;
+            }
+            site.ready = ready;
+        }
+        return element_address(VariableTable[site.slot], ref);
+    }
+    ref.suffix = suffix;
+    ref.whole_array = false;
+    ref.brackets = true;
+    ref.end = reference_end;
+    if (same_site && holds_name(site.name, site.length, site.hash, site.slot)) {
+        // The search would find the entry found before (the table or the
+        // level moved, a call made and released its locals), which must
+        // pass the checks again: it may be another array of the name.
+        void* value = existing_variable(site.slot, ref, 0);
+        remember_entry(site, site.slot);
+        return value;
+    }
+    // The name is read again when the site was taken: no program change
+    // comes back here (RUN from inside an evaluation never returns), so it
+    // is the same.
+    read_name(text, ref);
+    int index;
+    void* value = search_and_find(ref, &index);
+    if (index >= 0) {
+        if (!same_site) site.routines = routine_index_generation - 1;
+        site.ready = false;
+        site.text = text;
+        site.program = program_generation;
+        site.count = static_cast<uint8_t>(count);
+        site.suffix = suffix;
+        site.long_name = long_name;
+        site.evaluates = evaluates;
+        site.end = reference_end;
+        if (evaluates)
+            for (int k = 0; k < count; ++k) site.subscripts[k] = copies[k];
+        keep_name(site, ref);
+        remember_entry(site, index);
+    }
+    return value;
+}
+
+namespace {
+
+bool site_ready(const ArraySite& site) {
+    return site.ready && site.variables == variable_generation && site.depth == calls.depth &&
+           site.default_type == option.default_type;
+}
+
+// The element of a ready site: what site_element does when every entry it
+// looks at is current, without looking.
+void* ready_element(const ArraySite& site) {
+    Reference ref;
+    const int count = site.count;
+    ref.count = count;
+    for (int k = 0; k < count; ++k) {
+        const SiteSubscript& s = site.subscripts[k];
+        const VariableEntry& e = VariableTable[s.found.entry];
+        const uint8_t type = e.type & TYPE_BITS;
+        const void* value = scalar_target_value(s.found);
+        if (!s.op && type == TYPE_FLOAT) {
+            double f;
+            std::memcpy(&f, value, sizeof f);
+            const int64_t subscript = float_to_int32(f);
+            if (subscript < option.base) signal_error("Dimensions");
+            ref.subscripts[k] = subscript;
+            continue;
+        }
+        Value v{};
+        v.type = type;
+        if (type == TYPE_STRING) v.s = static_cast<CountedString*>(const_cast<void*>(value));
+        else if (type == TYPE_INTEGER) std::memcpy(&v.i, value, sizeof v.i);
+        else std::memcpy(&v.f, value, sizeof v.f);
+        if (s.op) {
+            Value number{};
+            number.type = s.number_type;
+            if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
+            else number.f = s.number.f;
+            apply_binary_operator(v, s.op, s.quick, number);
+        }
+        if (!take_subscript(v, ref, k)) break;
+    }
+    last_found = site.slot;
+    if (ref.count != count) signal_error("Array dimensions");
+    const VariableEntry& e = VariableTable[site.slot];
+    // element_address for one and two subscripts.
+    const int64_t base = option.base;
+    if (count == 1) {
+        const int64_t s = ref.subscripts[0];
+        if (s < base || s > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + (s - base) * element_size(e);
+    }
+    if (count == 2) {
+        const int64_t s0 = ref.subscripts[0], s1 = ref.subscripts[1];
+        if (s1 < base || s1 > e.bounds[1]) signal_error("Index out of bounds");
+        if (s0 < base || s0 > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
+    }
+    return element_address(e, ref);
+}
+
+}  // namespace
+
+FoundVariable locate_known_element(uint8_t* text) {
+    ArraySite& site = array_site_of(text);
+    if (site.text != text || site.program != program_generation) return {nullptr, -1};
+    if (site_ready(site)) {
+        void* value = ready_element(site);
+        return {value, last_found};
+    }
+    Reference ref;
+    uint8_t* end;
+    void* value = site_element(text, site, ref, &end);
+    return {value, last_found};
+}
+
+namespace {
+[[gnu::noinline]] uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function);
+}
+
+uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
+    const ArraySite& site = array_site_of(text);
+    if (site.text == text && site.program == program_generation && site.routines == routine_index_generation &&
+        site_ready(site)) {
+        load_value(static_cast<const uint8_t*>(ready_element(site)), v);
+        return site.long_name ? skip_variable_reference(text) : site.end;
+    }
+    return read_unready_element(text, v, no_function);
+}
+
+namespace {
+
+// read_element for a site that is not ready, or not there.
+uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
+    ArraySite& site = array_site_of(text);
+    const bool current = site.text == text && site.program == program_generation;
+    if (!no_function) {
+        if (!current || site.routines != routine_index_generation) return nullptr;
+    } else {
+        // The look-up that found no FUNCTION was made just now.
+        const unsigned routines = routine_index_generation;
+        if (!current) {
+            uint8_t* end = read_variable(text, v);
+            ArraySite& made = array_site_of(text);
+            if (made.text == text && made.program == program_generation) made.routines = routines;
+            return end;
+        }
+        site.routines = routines;
+    }
+    Reference ref;
+    uint8_t* end;
+    const uint8_t* value = static_cast<uint8_t*>(site_element(text, site, ref, &end));
+    if (!end) end = skip_variable_reference(text);
+    load_value(value, v);
+    return end;
+}
+
+}  // namespace
+
