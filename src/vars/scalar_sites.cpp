@@ -143,7 +143,8 @@ void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
 
 namespace {
 
-// The existing-variable checks of a scalar, for the entry a site names.
+// The existing-variable checks of a scalar, for the entry a site names;
+// always inlined, since the current-site read is made of little else.
 [[gnu::always_inline]] inline void* site_value(const ScalarSite& site) {
     last_found = site.slot;
     VariableEntry& e = VariableTable[site.slot];

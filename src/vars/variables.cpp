@@ -4,13 +4,19 @@
 // so the scalar path stays short: the name is read into a local buffer and
 // hashed on the way, only the entries of its index chain are compared, and a
 // float or integer scalar never touches the heap.
+//
+// This file holds the reading of a reference, the table search, the checks
+// of an existing entry, the making of a new one, and locate, which does all
+// of it.  What the look-up remembers of a stored position is kept apart:
+// scalar_sites.cpp (with locate_variable, which asks a scalar site before
+// calling locate) and array_sites.cpp; named_locals.cpp makes the locals of
+// known calls.
 #include <cstring>
 
 #include "core/keywords.h"
 #include "core/tokens.h"
 #include "expr/arithmetic.h"
 #include "vars/vars_internal.h"
-
 
 VariableEntry VariableTable[MAX_VARIABLES];
 int variable_count;
@@ -22,6 +28,10 @@ Options option{0, false, TYPE_FLOAT, 0, false};
 int last_found;
 
 namespace {
+
+// The split list of a subscript text: at most seven subscripts and their commas.
+constexpr int MAX_SUBSCRIPT_ENTRIES = 16;
+constexpr int16_t MAX_BOUND = 32767;
 
 uint8_t to_capital(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c; }
 
@@ -52,6 +62,13 @@ NameFault scan_name(uint8_t*& p, char* name, int& length, unsigned& hash, uint8_
     suffix = suffix_type(*p);
     if (suffix) ++p;
     return NameFault::none;
+}
+
+uint8_t* read_name(uint8_t* p, Reference& ref) {
+    const NameFault fault = scan_name(p, ref.name, ref.length, ref.hash, ref.suffix);
+    if (fault == NameFault::not_a_name) signal_error("Variable name");
+    if (fault == NameFault::too_long) signal_error("Variable name too long");
+    return p;
 }
 
 namespace {
@@ -138,6 +155,16 @@ int indexed_slot(const char* name, int length, unsigned hash, int level) {
         if (e.type != 0 && e.level == level && e.name[0] == first && same_name(e, name, length)) return i;
     }
     return -1;
+}
+
+int indexed_entry(const Reference& ref, int level) { return indexed_slot(ref.name, ref.length, ref.hash, level); }
+
+// A local of the running call hides a global of the same name.
+SearchResult search_table(const Reference& ref) {
+    if (calls.depth == 0) return {indexed_entry(ref, 0), -1};
+    const int local = indexed_entry(ref, calls.depth);
+    if (local >= 0) return {local, -1};
+    return {-1, indexed_entry(ref, 0)};
 }
 
 namespace {

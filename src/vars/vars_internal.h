@@ -27,9 +27,6 @@ constexpr uint8_t TYPE_BITS = TYPE_FLOAT | TYPE_STRING | TYPE_INTEGER;
 // A string subscript makes the count one more than any array can have, so an
 // existing array never matches it.
 constexpr int STRING_SUBSCRIPT_COUNT = MAX_DIMENSIONS + 1;
-// The split list of a subscript text: at most seven subscripts and their commas.
-constexpr int MAX_SUBSCRIPT_ENTRIES = 16;
-constexpr int16_t MAX_BOUND = 32767;
 // Levels live in one byte; a level of 0 would make a local global.
 constexpr int MAX_LOCAL_LEVEL = 255;
 
@@ -59,12 +56,7 @@ enum class NameFault { none, not_a_name, too_long };
 // its suffix's type; p is left after the suffix.
 NameFault scan_name(uint8_t*& p, char* name, int& length, unsigned& hash, uint8_t& suffix);
 
-inline uint8_t* read_name(uint8_t* p, Reference& ref) {
-    const NameFault fault = scan_name(p, ref.name, ref.length, ref.hash, ref.suffix);
-    if (fault == NameFault::not_a_name) signal_error("Variable name");
-    if (fault == NameFault::too_long) signal_error("Variable name too long");
-    return p;
-}
+uint8_t* read_name(uint8_t* p, Reference& ref);
 
 // Takes the value of subscript k; false for a string one.
 inline bool take_subscript(const Value& v, Reference& ref, int k) {
@@ -100,15 +92,10 @@ inline int last_free_slot() {
 // The first entry in table order of this name at `level`, or -1.
 int indexed_slot(const char* name, int length, unsigned hash, int level);
 
-inline int indexed_entry(const Reference& ref, int level) { return indexed_slot(ref.name, ref.length, ref.hash, level); }
+int indexed_entry(const Reference& ref, int level);
 
 // A local of the running call hides a global of the same name.
-inline SearchResult search_table(const Reference& ref) {
-    if (calls.depth == 0) return {indexed_entry(ref, 0), -1};
-    const int local = indexed_entry(ref, calls.depth);
-    if (local >= 0) return {local, -1};
-    return {-1, indexed_entry(ref, 0)};
-}
+SearchResult search_table(const Reference& ref);
 
 // The element the subscripts name: the first subscript varies fastest.
 inline void* element_address(const VariableEntry& e, const Reference& ref) {
