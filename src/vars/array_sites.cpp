@@ -85,6 +85,17 @@ void* search_and_find(const Reference& ref, int* found) {
     return index >= 0 ? existing_variable(index, ref, 0) : new_variable(ref, 0, 0, search);
 }
 
+// The operator and number of a subscript such as `J + 1`, applied to the
+// variable's value in v; a lone variable has none.
+inline void apply_subscript_operator(const SiteSubscript& s, Value& v) {
+    if (!s.op) return;
+    Value number{};
+    number.type = s.number_type;
+    if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
+    else number.f = s.number.f;
+    apply_binary_operator(v, s.op, s.quick, number);
+}
+
 // Evaluates a subscript of a site into v, as the replay of its steps would:
 // the variable is read from the entry it found while that is what the
 // look-up would find (or else looked up), then the operator is applied to
@@ -103,13 +114,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
         s.found = is_scalar_entry(last_found) ? scalar_target_of(last_found) : NOTHING_FOUND;
         changed = true;
     }
-    if (s.op) {
-        Value number{};
-        number.type = s.number_type;
-        if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
-        else number.f = s.number.f;
-        apply_binary_operator(v, s.op, s.quick, number);
-    }
+    apply_subscript_operator(s, v);
     return changed;
 }
 
@@ -226,13 +231,7 @@ void* ready_element(const ArraySite& site) {
         if (type == TYPE_STRING) v.s = static_cast<CountedString*>(const_cast<void*>(value));
         else if (type == TYPE_INTEGER) std::memcpy(&v.i, value, sizeof v.i);
         else std::memcpy(&v.f, value, sizeof v.f);
-        if (s.op) {
-            Value number{};
-            number.type = s.number_type;
-            if (s.number_type == TYPE_INTEGER) number.i = s.number.i;
-            else number.f = s.number.f;
-            apply_binary_operator(v, s.op, s.quick, number);
-        }
+        apply_subscript_operator(s, v);
         if (!take_subscript(v, ref, k)) break;
     }
     last_found = site.slot;
