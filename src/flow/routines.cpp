@@ -199,6 +199,9 @@ struct RoutineForm {
     VariableName result;
     int parameter_count;
     Parameter parameters[MAX_KNOWN];
+    // Names what its calls make, in their order, at each learning: a level
+    // its known call made is marked with it (mark_level_made_by).
+    uint32_t stamp;
 };
 // One per index entry, so that a form is rewritten only by a call of its
 // own routine, with what it holds already.
@@ -495,12 +498,22 @@ Learning* start_learning(Learning& l, uint8_t* name, int routine, const Definiti
     return &l;
 }
 
+uint32_t form_stamps;
+
 void keep_learnt(const Learning& l) {
     if (!l.usable) return;
+    // A stamp is not given twice while a form, a level or a look-up may
+    // carry it: when they run out, every form is learnt again.
+    if (++form_stamps == 0) {
+        for (RoutineForm& other : routine_forms) other.statement = nullptr;
+        forget_level_forms();
+        form_stamps = 1;
+    }
     RoutineForm& f = form_slot(l.site.routine);
     f = l.form;
     f.program = program_generation;
     f.index = routine_index_generation;
+    f.stamp = form_stamps;
     CallSite& c = call_sites[position_slot(l.site.text, CALL_SITES)];
     c = l.site;
     c.program = program_generation;
@@ -552,12 +565,14 @@ void start_program() {
 void call_user_sub(uint8_t* statement, int routine) {
     if (const CallSite* c = known_call(statement, routine)) {
         const RoutineForm& f = *known_form(routine);
+        const uint32_t stamp = f.stamp;
         int caller_depth = calls.depth;
         push_return_frame(running.next, "Too many SUB and FUN");
         int level = calls.depth;
         std::memcpy(calls.routine, f.routine_name, sizeof calls.routine);
         calls.depth = caller_depth;
         bind_known_arguments(*c, f, level);
+        mark_level_made_by(level, stamp, f.parameter_count);
         set_running_line(SubFunLine[routine]);
         go_to(f.body);
         return;
@@ -582,6 +597,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     uint8_t* caller_line = running.line;
     const CallSite* known = known_call(name, routine);
     const RoutineForm* form = known ? known_form(routine) : nullptr;
+    const uint32_t stamp = form ? form->stamp : 0;
     Definition d;
     uint8_t result_type;
     uint8_t* body;
@@ -612,6 +628,7 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
         body = l ? l->form.body : statement_end(d.statement);
     }
     const int result = make_result_variable(d.name, d.name_end, result_type, form, l, caller_depth);
+    if (form) mark_level_made_by(level, stamp, form->parameter_count + 1);
     const VariableEntry result_entry = VariableTable[result];
     if (l) {
         uint8_t* close = matching_bracket(args);

@@ -30,6 +30,10 @@ struct ScalarSite {
     int depth;           // the call level it was checked at
     int slot;
     int made;  // the entry's place in its level's order; -1 for none
+    // The stamp of the level it was found at, when the entry is one of the
+    // locals a known call made there (level_form); 0 otherwise.  A level of
+    // the same stamp holds the same name at the same place in its order.
+    uint32_t form;
     unsigned hash;
     int length;
     uint8_t suffix;
@@ -70,6 +74,20 @@ int made_order(int slot) {
     return -1;
 }
 
+// The stamp of the level a local at `made` in its order was found at, when
+// a known call made it there.
+uint32_t form_of(int made, int depth) {
+    return made >= 0 && depth < LEVELS && made < level_form_count[depth] ? level_form[depth] : 0;
+}
+
+// The site's entry, found at this level: what it says from now on.
+inline const ScalarSite* found_at(ScalarSite& site, int slot, int depth) {
+    site.slot = slot;
+    site.variables = variable_generation;
+    site.depth = depth;
+    return &site;
+}
+
 // The entry the search would find now for a site whose table or level
 // changed since it was checked; null when there is none.
 [[gnu::noinline]] const ScalarSite* refreshed_site(ScalarSite& site) {
@@ -84,10 +102,8 @@ int made_order(int slot) {
         if (slot < 0) return nullptr;  // the look-up makes it
         site.made = made_order(slot);
     }
-    site.slot = slot;
-    site.variables = variable_generation;
-    site.depth = depth;
-    return &site;
+    site.form = VariableTable[slot].level == depth ? form_of(site.made, depth) : 0;
+    return found_at(site, slot, depth);
 }
 
 // The site remembered for `text`, with the entry the search would find now;
@@ -108,22 +124,30 @@ inline const ScalarSite* current_site(const uint8_t* text) {
 inline const ScalarSite* checked_site(ScalarSite& site) {
     const int depth = calls.depth;
     if (site.variables == variable_generation && site.depth == depth) return &site;
+    // A level made by a known call of the routine whose call made the site's
+    // entry holds it at the same place: nothing of the level has gone since
+    // it was made.  level_form[0] is always 0, and so is a global's site's.
+    if (depth < LEVELS && site.form == level_form[depth] && site.form != 0)
+        return found_at(site, level_order[depth][site.made], depth);
     // level_made[0] is always 0, so a global's site (made < 0) never passes.
     if (site.made >= 0 && depth <= MAX_LOCAL_LEVEL && site.made < level_made[depth]) {
         const int slot = level_order[depth][site.made];
         const VariableEntry& e = VariableTable[slot];
         if (e.level == depth && e.type != 0 && slot < variable_count &&
             std::memcmp(e.name, site.name, MAX_NAME_LENGTH) == 0) {
-            site.slot = slot;
-            site.variables = variable_generation;
-            site.depth = depth;
-            return &site;
+            site.form = form_of(site.made, depth);
+            return found_at(site, slot, depth);
         }
     }
     return refreshed_site(site);
 }
 
 }  // namespace
+
+void forget_level_forms() {
+    std::memset(level_form, 0, sizeof level_form);
+    for (ScalarSite& site : scalar_sites) site.form = 0;
+}
 
 void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
     ScalarSite& site = site_of(key);
@@ -133,6 +157,7 @@ void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end) {
     site.depth = calls.depth;
     site.slot = last_found;
     site.made = made_order(last_found);
+    site.form = VariableTable[last_found].level == calls.depth ? form_of(site.made, calls.depth) : 0;
     site.hash = ref.hash;
     site.length = ref.length;
     site.suffix = ref.suffix;

@@ -6,21 +6,21 @@
 uint16_t bucket_head[INDEX_BUCKETS];
 uint16_t next_in_bucket[MAX_VARIABLES];
 int free_slot_bound = MAX_VARIABLES;
-uint16_t level_order[256][LEVEL_ORDER];
-uint8_t level_made[256];
-uint64_t level_buckets[256];
+int free_slot_floor;
+uint16_t level_order[LEVELS][LEVEL_ORDER];
+uint8_t level_made[LEVELS];
+uint64_t level_buckets[LEVELS];
+uint32_t level_form[LEVELS];
+uint8_t level_form_count[LEVELS];
+uint16_t level_head[LEVELS];
+uint16_t next_at_level[MAX_VARIABLES];
+uint8_t level_of[MAX_VARIABLES];
+int deepest_level;
 
 namespace {
 
-constexpr int LEVELS = 256;  // an entry's level is one byte
-
 // Bucket + 1 of the chain each slot is linked into; 0 when in none.
 uint16_t chain_of[MAX_VARIABLES];
-// The locals of each level: slot + 1 of the first, and of the next.
-uint16_t level_head[LEVELS];
-uint16_t next_at_level[MAX_VARIABLES];
-uint8_t level_of[MAX_VARIABLES];  // the level list a slot is in; 0 when none
-int deepest_level;                // no list above it holds anything
 
 void unlink(uint16_t* head, uint16_t* next, int slot) {
     while (*head != slot + 1) head = &next[*head - 1];
@@ -52,22 +52,8 @@ void index_entry(int slot, unsigned bucket, int level) {
     if (level > deepest_level) deepest_level = level;
 }
 
-namespace {
-
-[[gnu::noinline]] int collect_locals(int level, int* slots) {
+int collect_locals(int level, int* slots) {
     int n = 0;
-    if (level == deepest_level) {
-        // One level: its list is in table order already.
-        for (int s = level_head[level]; s; s = next_at_level[s - 1]) {
-            slots[n++] = s - 1;
-            level_of[s - 1] = 0;
-        }
-        level_head[level] = 0;
-        level_made[level] = 0;
-        level_buckets[level] = 0;
-        deepest_level = level - 1;
-        return n;
-    }
     for (int l = level; l <= deepest_level; ++l) {
         for (int s = level_head[l]; s; s = next_at_level[s - 1]) {
             // Keep the table order across levels: the lists are short.
@@ -78,19 +64,11 @@ namespace {
         level_head[l] = 0;
         level_made[l] = 0;
         level_buckets[l] = 0;
+        level_form[l] = 0;
     }
     for (int k = 0; k < n; ++k) level_of[slots[k]] = 0;
     if (deepest_level >= level) deepest_level = level - 1;
     return n;
-}
-
-}  // namespace
-
-// Most levels left are a GOSUB's or a call's without locals: those return
-// before the collecting sets up its loops.
-int local_slots_from(int level, int* slots) {
-    if (level > deepest_level) return 0;
-    return collect_locals(level, slots);
 }
 
 void clear_variable_index() {
@@ -100,5 +78,13 @@ void clear_variable_index() {
     std::memset(level_of, 0, sizeof level_of);
     std::memset(level_made, 0, sizeof level_made);
     std::memset(level_buckets, 0, sizeof level_buckets);
+    std::memset(level_form, 0, sizeof level_form);
     deepest_level = 0;
+}
+
+void mark_level_made_by(int level, uint32_t stamp, int count) {
+    if (level > 0 && level < LEVELS && count < LEVEL_ORDER && level_made[level] == count) {
+        level_form[level] = stamp;
+        level_form_count[level] = static_cast<uint8_t>(count);
+    }
 }

@@ -41,6 +41,7 @@ bool may_be_held(const VariableEntry& e) { return calls.function_bodies > 0 && e
 [[gnu::always_inline]] inline void free_entry(int index) {
     VariableEntry& e = VariableTable[index];
     if (owns_storage(e)) heap_free(e.value.storage);
+    level_form[e.level] = 0;
     e.type = 0;
     note_free_slot(index);
     e.name[0] = 0;
@@ -51,6 +52,7 @@ bool may_be_held(const VariableEntry& e) { return calls.function_bodies > 0 && e
 
 // Hidden from every look-up (no name is empty) but kept, type and storage.
 void unlink_entry(VariableEntry& e) {
+    level_form[e.level] = 0;
     e.name[0] = 0;
     erased_variables_waiting = true;
     ++variable_generation;
@@ -109,6 +111,7 @@ void give_back(int index, bool keep) {
         VariableEntry& r = VariableTable[i];
         if (i == index || is_erased(r) || !(r.type & VAR_REFERENCE) || !held.contains(r.value.storage)) continue;
         detached[i] = r.type & ~VAR_REFERENCE;
+        level_form[r.level] = 0;
         r.type = 0;
         note_free_slot(i);
     }
@@ -141,15 +144,12 @@ void give_back(int index, bool keep) {
 // scan of it would leave it.
 void release_levels(int level, bool keep) {
     if (level != 0) {
-        int slots[MAX_VARIABLES];
-        const int n = local_slots_from(level, slots);
-        for (int k = 0; k < n; ++k) {
-            const int i = slots[k];
+        take_locals_from(level, [level](int i) {
             if (i < variable_count && VariableTable[i].type != 0 && VariableTable[i].level >= level) {
                 free_entry(i);
                 shrink_past(i);
             }
-        }
+        });
         return;
     }
     for (int i = 0; i < variable_count; ++i) {

@@ -98,6 +98,14 @@ uint8_t* read_variable_name(uint8_t* text, VariableName& name);
 // name and "()", followed by nothing: every check, message and effect of
 // that look-up, without the reading.
 FoundVariable declare_named_local(const VariableName& name, bool whole_array, unsigned options, uint8_t explicit_type);
+// A known call has just made its routine's first `count` locals into the
+// empty `level`, in the order every call of that routine makes them, and
+// `stamp` (never 0) names that routine's form: while nothing of the level is
+// freed or moved, the remembered look-ups of its body find those locals by
+// their order alone.  Does nothing when the level holds anything else.
+void mark_level_made_by(int level, uint32_t stamp, int count);
+// Forgets every stamp a level or a remembered look-up carries.
+void forget_level_forms();
 // Releases level L and deeper; 0 releases everything and resets the state
 // (CLEAR).  Inside a FUNCTION body, 0 only unlinks: see erase_variable.
 void release_variables(int level);

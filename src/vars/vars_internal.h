@@ -84,7 +84,7 @@ void read_reference(uint8_t* text, unsigned options, uint8_t explicit_type, Refe
 // variable takes before the table grows.
 inline int last_free_slot() {
     const int bound = free_slot_bound < variable_count ? free_slot_bound : variable_count;
-    for (int i = bound - 1; i >= 0; --i)
+    for (int i = bound - 1; i >= free_slot_floor; --i)
         if (VariableTable[i].type == 0) return i;
     return -1;
 }
@@ -123,6 +123,7 @@ void* existing_variable(int index, const Reference& ref, unsigned options);
     const int free_slot = last_free_slot();
     *grown = free_slot < 0;
     if (free_slot >= 0) return free_slot;
+    free_slot_floor = variable_count;  // nothing below the end is free
     check_variable_space((variable_count + 1) * VARIABLE_ENTRY_SIZE);
     if (variable_count >= MAX_VARIABLES) signal_error("Not enough memory");
     VariableTable[variable_count].type = 0;

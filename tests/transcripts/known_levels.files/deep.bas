@@ -1,0 +1,7 @@
+FUNCTION R(N, M)
+  LOCAL K
+  K = N + M
+  IF K > DEEPEST THEN DEEPEST = K
+  R = R(N + 1, M) + K
+END FUNCTION
+PRINT R(1, 0)

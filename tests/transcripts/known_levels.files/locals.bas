@@ -1,0 +1,23 @@
+SUB S(A)
+  IF A MOD 2 = 0 THEN
+    LOCAL X
+    X = A
+  ELSE
+    LOCAL Y
+    Y = A * 10
+  ENDIF
+  PRINT A; X; Y;
+  IF A < 4 THEN S A + 1
+  PRINT "<"; A; X; Y; ">";
+END SUB
+FUNCTION C(K)
+  STATIC CALLS
+  CALLS = CALLS + 1
+  IF K > 0 THEN C = C(K - 1) + CALLS ELSE C = CALLS
+END FUNCTION
+X = 1: Y = 2
+FOR I = 1 TO 2
+  S I
+  PRINT
+NEXT I
+PRINT C(3); C(2); X; Y

@@ -1,0 +1,8 @@
+FUNCTION F(A, B)
+  F = A * 10 + B
+END FUNCTION
+FOR I = 1 TO 3
+  PRINT F(I, 2);
+NEXT I
+PRINT
+RUN "order2"

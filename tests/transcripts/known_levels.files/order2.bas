@@ -1,0 +1,7 @@
+FUNCTION F(B, A)
+  F = A * 10 + B
+END FUNCTION
+FOR I = 1 TO 3
+  PRINT F(I, 2);
+NEXT I
+PRINT

@@ -1,0 +1,20 @@
+FUNCTION G(N, S$)
+  LOCAL T
+  T = N * 100
+  G = LEN(S$) + T + N
+END FUNCTION
+FUNCTION R(N, M)
+  LOCAL K
+  K = N + M
+  IF K > DEEPEST THEN DEEPEST = K
+  R = R(N + 1, M) + K
+END FUNCTION
+ON ERROR IGNORE
+FOR I = 1 TO 3
+  PRINT G(I, "ab");
+  PRINT G(I, I);
+  PRINT G(I + 1, "x"); N; T
+NEXT I
+ON ERROR ABORT
+PRINT G(2, 3)
+PRINT G(4, "abc")
