@@ -235,6 +235,7 @@
   // always the break (our Ctrl-Break).
   Session.prototype.feed = function (text) {
     var c = this.channel;
+    if (text.indexOf('\r') >= 0) warm.stop();
     for (var i = 0; i < text.length; ++i) {
       var code = text.charCodeAt(i);
       if ((code === 3 && !Atomics.load(c.slots, ZorvanChannel.CTRL_C_AS_KEY)) || code === 0x1c) {
@@ -305,18 +306,39 @@
   // What tests and the controls ask of the session.
   Session.prototype.zvFilesStored = function () { return files.stored(); };
 
+  // --- The interpreter's code ------------------------------------------------
+  //
+  // Compiled once for the page and handed to every worker: the browser
+  // keeps its code per module, so what it has optimised while one session
+  // ran (or while the warm-up below ran) is there for the next at once.
+  // Should the page not compile it, each worker fetches its own.
+  var code = null;
+  function compiled() {
+    if (!code) {
+      code = WebAssembly.compileStreaming(fetch('zorvan.wasm')).catch(function () {
+        return fetchBytes('zorvan.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+      }).catch(function (e) {
+        console.warn('Zorvan: the interpreter is compiled in its worker (' + e + ')');
+        return null;
+      });
+    }
+    return code;
+  }
+
   var starting = false;
   function startSession() {
     starting = true;
     say('');
     window.zorvanReady = false;
-    return Promise.all([loadExamples(), loadRunFile(), files.stored().then(files.load)]).then(function (loaded) {
+    compiled().then(warm.start);
+    return Promise.all([loadExamples(), loadRunFile(), files.stored().then(files.load), compiled()]).then(function (loaded) {
       var run = loaded[1];
-      var start = { stored: loaded[2], examples: loaded[0], files: {}, arguments: [] };
+      var start = { stored: loaded[2], examples: loaded[0], files: {}, arguments: [], code: loaded[3] };
       if (run) {
         start.files[run.path] = run.bytes;
         start.arguments.push(run.path);
       }
+      if (run) warm.stop();
       var s = new Session(run);
       start.buffer = s.channel.buffer;
       s.worker.postMessage(start);
@@ -329,6 +351,76 @@
       term.write('\r\nZorvan could not start: ' + e + ' Press any key to try again.\r\n');
     });
   }
+
+  // The warm-up: once per page, as the first session starts, a hidden
+  // session of its own runs warm_up.bas (the interpreter's common paths,
+  // for half a second of run time) from the same compiled module, so that
+  // the browser has optimised the code a program runs most by the time the
+  // user runs one.  It has its own buffer, memory and files: nothing it
+  // prints is shown, nothing it writes is stored, no key reaches it.  It
+  // ends by itself (or is stopped after a few seconds should it not), and
+  // it is stopped as soon as a program of the user's may start (a session
+  // of ?run=, the first Enter): beside a running program, the code it has
+  // the browser optimise slows that program down instead.
+  //
+  // `state` (window.zorvanWarmUp.state): '' before it starts, 'starting',
+  // 'running', then 'ended' (it ran to its end), 'stopped' or 'failed'.
+  var WARM_UP_LIMIT_MS = 5000;
+  var warm = {
+    state: '',
+    worker: null,
+    limit: 0,
+
+    start: function (code) {
+      if (warm.state || !code) return;
+      warm.state = 'starting';
+      fetchBytes('warm_up.bas').then(function (bytes) {
+        if (warm.state !== 'starting') return;
+        warm.state = 'running';
+        var channel = ZorvanChannel.create();
+        Atomics.store(channel.slots, ZorvanChannel.COLUMNS, 80);
+        Atomics.store(channel.slots, ZorvanChannel.ROWS, 25);
+        var worker = warm.worker = new Worker('worker.js');
+        warm.limit = setTimeout(warm.stop, WARM_UP_LIMIT_MS);
+        worker.onmessage = function (event) {
+          if (event.data.type === 'ended') warm.end('ended');
+          if (event.data.type === 'crashed') warm.fail(event.data.message);
+        };
+        worker.onerror = function (event) {
+          event.preventDefault();
+          warm.fail(event.message);
+        };
+        var path = '/warm/warm_up.bas';
+        var files = {};
+        files[path] = bytes;
+        worker.postMessage({ warmUp: true, code: code, buffer: channel.buffer, home: '/warm', stored: [],
+                             examples: {}, files: files, arguments: [path] });
+      }).catch(function (e) {
+        warm.fail(e);
+      });
+    },
+
+    // Without it the page only runs slower at first.
+    fail: function (why) {
+      if (warm.state !== 'starting' && warm.state !== 'running') return;
+      console.warn('Zorvan: no warm-up (' + why + ')');
+      warm.end('failed');
+    },
+
+    // Once stopped, it does not start again.
+    stop: function () {
+      warm.end('stopped');
+    },
+
+    end: function (how) {
+      if (warm.state === 'ended' || warm.state === 'stopped' || warm.state === 'failed') return;
+      warm.state = how;
+      clearTimeout(warm.limit);
+      if (warm.worker) warm.worker.terminate();
+      warm.worker = null;
+    },
+  };
+  window.zorvanWarmUp = warm;
 
   term.onData(function (data) {
     if (session) {

@@ -2,7 +2,12 @@
 // (index.html?run=, which prints and records how long the program ran) and
 // as the native binary, on the same machine, and prints the medians:
 //
-//   node tests/web/bench.mjs [--runs 3] [NAME ...]
+//   node tests/web/bench.mjs [--runs 3] [--no-warm-up] [--delay MS] [NAME ...]
+//
+// --no-warm-up: the page finds no warm_up.bas and so runs no warm-up;
+// --delay MS: the program reaches the page MS ms after it asked for it, so
+// the session starts that much later than the warm-up (as when a user
+// types RUN a moment after the page is ready).
 //
 // It needs build-web/site and build/zorvan; it is a measurement, not a test.
 import { execFileSync } from 'node:child_process';
@@ -15,10 +20,12 @@ import * as h from './harness.mjs';
 const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const benches = join(root, '../shared/bench/zorvan');
 const args = process.argv.slice(2);
-let runs = 3;
-if (args[0] === '--runs') {
-  runs = Number(args[1]);
-  args.splice(0, 2);
+let runs = 3, warmUp = true, delay = 0;
+for (;;) {
+  if (args[0] === '--runs') runs = Number(args.splice(0, 2)[1]);
+  else if (args[0] === '--delay') delay = Number(args.splice(0, 2)[1]);
+  else if (args[0] === '--no-warm-up') warmUp = !args.shift();
+  else break;
 }
 const names = args.length ? args : ['fib', 'fileio', 'floatmath', 'gosub', 'loop', 'sort', 'strings'];
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -44,6 +51,8 @@ async function inPage(context, url, name) {
 }
 
 const { server, url } = await h.serve(join(root, 'build-web/site'), benches);
+server.extraDelay = delay;
+if (!warmUp) server.missing = new Set(['/warm_up.bas']);
 const browser = await h.launch(join(root, 'web/node_modules'));
 console.log('program      page   native   page/native');
 for (const name of names) {

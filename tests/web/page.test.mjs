@@ -379,3 +379,69 @@ test('without IndexedDB (a private mode) the page still runs, with files for the
   assert.equal(errors.length, 1);
   assert.match(errors[0], /stored files not loaded/);
 });
+
+// What IndexedDB holds for the working directory: path, time and size of
+// every entry.
+function storedEntries(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/home/zorvan', 21);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const entries = [];
+      const request = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+      request.onsuccess = () => {
+        const cursor = request.result;
+        if (!cursor) {
+          open.result.close();
+          return resolve(entries);
+        }
+        entries.push([cursor.key, cursor.value.timestamp.getTime(), cursor.value.contents?.length ?? -1]);
+        cursor.continue();
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }));
+}
+
+const warmUpState = (page) => page.evaluate(() => window.zorvanWarmUp.state);
+
+test('the warm-up beside the first session ends by itself and leaves the screen, the files and the history alone', async (t) => {
+  const page = await session(t);
+  assert.match(await warmUpState(page), /^(starting|running)$/);
+  // The files earlier tests stored, if any, are the user's.
+  const stored = await storedEntries(page);
+  const screen = await h.allLines(page);
+  // Keys typed meanwhile reach the session, and only the session.
+  await h.type(page, 'PRINT 6 * 7');
+  await page.waitForFunction(() => window.zorvanWarmUp.state !== 'starting' && window.zorvanWarmUp.state !== 'running',
+                             null, { timeout: 8000 });
+  assert.equal(await warmUpState(page), 'ended');
+  await page.waitForTimeout(100);
+  const echo = '> PRINT 6 * 7';
+  assert.deepEqual(await h.allLines(page), screen.map((l) => (l === '>' ? echo : l)));
+  assert.equal(await page.title(), 'Zorvan - Untitled');
+  // Its program wrote and removed a file of its own and ended with QUIT,
+  // which writes the history: none of it reached the page's store.
+  await page.evaluate(() => window.zorvan.zvFilesStored());
+  assert.deepEqual(await storedEntries(page), stored);
+  await page.keyboard.press('Enter');
+  await h.waitForLine(page, (l) => l === ' 42');
+  await h.waitForPrompt(page);
+  assert.doesNotMatch((await h.run(page, 'FILES')).join('\n'), /warm/i);
+  await page.keyboard.press('ArrowUp');
+  await h.waitForLine(page, (l) => l === echo);
+});
+
+test('the warm-up stops when the user\'s program may start: at the first Enter, or with ?run=', async (t) => {
+  const run = await browser.context.newPage();
+  await run.goto(url + '?run=examples/hello.bas');
+  await h.isolated(run);
+  await h.waitForLine(run, 'Hello from Zorvan');
+  assert.equal(await warmUpState(run), 'stopped');
+  await run.close();
+
+  const page = await session(t);
+  assert.match(await warmUpState(page), /^(starting|running)$/);
+  assert.deepEqual(await h.run(page, 'PRINT 2+2'), [' 4']);
+  assert.equal(await warmUpState(page), 'stopped');
+});
