@@ -235,7 +235,7 @@
   // always the break (our Ctrl-Break).
   Session.prototype.feed = function (text) {
     var c = this.channel;
-    if (text.indexOf('\r') >= 0) warm.stop();
+    warm.stop();
     for (var i = 0; i < text.length; ++i) {
       var code = text.charCodeAt(i);
       if ((code === 3 && !Atomics.load(c.slots, ZorvanChannel.CTRL_C_AS_KEY)) || code === 0x1c) {
@@ -359,8 +359,8 @@
   // user runs one.  It has its own buffer, memory and files: nothing it
   // prints is shown, nothing it writes is stored, no key reaches it.  It
   // ends by itself (or is stopped after a few seconds should it not), and
-  // it is stopped as soon as a program of the user's may start (a session
-  // of ?run=, the first Enter): beside a running program, the code it has
+  // it is stopped as soon as the user may start a program (a session of
+  // ?run=, the first key typed): beside a running program, the code it has
   // the browser optimise slows that program down instead.
   //
   // `state` (window.zorvanWarmUp.state): '' before it starts, 'starting',

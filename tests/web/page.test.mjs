@@ -411,28 +411,23 @@ test('the warm-up beside the first session ends by itself and leaves the screen,
   // The files earlier tests stored, if any, are the user's.
   const stored = await storedEntries(page);
   const screen = await h.allLines(page);
-  // Keys typed meanwhile reach the session, and only the session.
-  await h.type(page, 'PRINT 6 * 7');
   await page.waitForFunction(() => window.zorvanWarmUp.state !== 'starting' && window.zorvanWarmUp.state !== 'running',
                              null, { timeout: 8000 });
   assert.equal(await warmUpState(page), 'ended');
   await page.waitForTimeout(100);
-  const echo = '> PRINT 6 * 7';
-  assert.deepEqual(await h.allLines(page), screen.map((l) => (l === '>' ? echo : l)));
+  assert.deepEqual(await h.allLines(page), screen);
   assert.equal(await page.title(), 'Zorvan - Untitled');
   // Its program wrote and removed a file of its own and ended with QUIT,
   // which writes the history: none of it reached the page's store.
   await page.evaluate(() => window.zorvan.zvFilesStored());
   assert.deepEqual(await storedEntries(page), stored);
-  await page.keyboard.press('Enter');
-  await h.waitForLine(page, (l) => l === ' 42');
-  await h.waitForPrompt(page);
+  assert.deepEqual(await h.run(page, 'PRINT 6 * 7'), [' 42']);
   assert.doesNotMatch((await h.run(page, 'FILES')).join('\n'), /warm/i);
   await page.keyboard.press('ArrowUp');
-  await h.waitForLine(page, (l) => l === echo);
+  await h.waitForLine(page, (l) => l === '> PRINT 6 * 7');
 });
 
-test('the warm-up stops when the user\'s program may start: at the first Enter, or with ?run=', async (t) => {
+test('the warm-up stops when the user may start a program: at the first key, or with ?run=', async (t) => {
   const run = await browser.context.newPage();
   await run.goto(url + '?run=examples/hello.bas');
   await h.isolated(run);
@@ -440,8 +435,13 @@ test('the warm-up stops when the user\'s program may start: at the first Enter, 
   assert.equal(await warmUpState(run), 'stopped');
   await run.close();
 
+  // The session's prompt is there while it runs, and takes a key at once.
   const page = await session(t);
   assert.match(await warmUpState(page), /^(starting|running)$/);
-  assert.deepEqual(await h.run(page, 'PRINT 2+2'), [' 4']);
+  await h.type(page, 'P');
+  await h.waitForLine(page, (l) => l === '> P');
   assert.equal(await warmUpState(page), 'stopped');
+  await h.enter(page, 'RINT 2+2');
+  await h.waitForLine(page, (l) => l === ' 4');
+  await h.waitForPrompt(page);
 });
