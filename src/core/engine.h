@@ -73,8 +73,13 @@ void run_one_statement(uint8_t* statement);
 void run_statements(uint8_t* start);
 
 // Skips spaces; the text must end there (0x00 or a comment), else
-// "Unexpected text: $".  Returns the position reached.
-uint8_t* expect_statement_end(uint8_t* p);
+// "Unexpected text: $".  Returns the position reached.  A statement mostly
+// ends right there, which is answered inline.
+uint8_t* expect_statement_end_after_spaces(uint8_t* p);
+inline uint8_t* expect_statement_end(uint8_t* p) {
+    if (*p == 0) [[likely]] return p;
+    return expect_statement_end_after_spaces(p);
+}
 // Matches a plain-text word in capitals followed by a space, comma, comment or
 // the end; returns the position after it and its spaces, or null.
 uint8_t* match_word(uint8_t* p, const char* word);

@@ -97,9 +97,9 @@ bool fuzz_statement_spent();
 static bool output_to_terminal;
 
 // After every statement, whether it ended normally or by a trapped error.
-static void finish_statement() {
+static inline void finish_statement(const bool* temps_held = statement_hooks.temps_held) {
     count_skipped_statement();
-    if (*statement_hooks.temps_held) statement_hooks.release_temps();
+    if (*temps_held) statement_hooks.release_temps();
     if (output_to_terminal && out_pending()) out_flush();
 #ifdef ZORVAN_FUZZ
     if (fuzz_statement_spent()) break_requested = 1;
@@ -130,8 +130,8 @@ struct StatementRecord {
     uint8_t* line;
     uint8_t* line2;
     uint8_t* statement;
+    uint8_t* next;       // next and arguments in the order RunningPosition has them
     uint8_t* arguments;
-    uint8_t* next;
     void (*handler)();
 };
 constexpr unsigned STATEMENT_RECORDS = 1024;  // a power of two
@@ -186,6 +186,9 @@ inline const StatementRecord& record_at(uint8_t* p) {
 // Kept out of line, apart from run_statements' recovery point, so that the
 // loop is compiled as a plain loop with nothing of the handler around it.
 __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
+    // Installed at start-up and never moved: read once, not at every statement.
+    const int* const call_mark = statement_hooks.call_mark;
+    const bool* const temps_held = statement_hooks.temps_held;
     for (;;) {
         const StatementRecord& r = record_at(p);
         if (r.line) {
@@ -198,13 +201,13 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
             running.next = r.next;
             if (r.handler) {
                 start.depth = calls.depth;
-                start.frames = *statement_hooks.call_mark;
+                start.frames = *call_mark;
                 start.line = running.line;
                 start.dispatching = true;
                 running.command = *p;
                 r.handler();
                 start.dispatching = false;
-                finish_statement();
+                finish_statement(temps_held);
             } else if (*p != '\'') {
                 execute(p, start);
             }
@@ -295,7 +298,7 @@ static const char* spelled_out(const uint8_t* p) {
     return text;
 }
 
-uint8_t* expect_statement_end(uint8_t* p) {
+uint8_t* expect_statement_end_after_spaces(uint8_t* p) {
     p = skip_spaces(p);
     if (*p != 0 && *p != '\'') signal_error("Unexpected text: $", spelled_out(p));
     return p;

@@ -149,8 +149,8 @@ inline void run_function_handler(const KeywordEntry* row, Value* v) {
 // arguments where they are stored, but the block is still taken: MEMORY
 // inside a function's argument and the depth at which recursion runs out of
 // memory stay what they always were.  Nothing reads it, so it is not
-// cleared.
-inline void take_argument_block() { alloc_temp_string_unfilled(); }
+// cleared, and it is only counted until something could tell.
+inline void take_argument_block() { take_unread_block(); }
 
 // A built-in function (its closing bracket known) or system value.
 [[gnu::noinline]] uint8_t* call_function_at(uint8_t* p, uint8_t* close, Value* v) {
@@ -206,18 +206,12 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
 
 // The name step of a remembered program: a FUNCTION call or an array element
 // (an element read here before knows that no FUNCTION has its name while
-// the routine index is the same, and a call made here before that one has).
-// Out of line, so that an element's read carries none of it.
-[[gnu::noinline]] void name_step_of_call(uint8_t* p, Value* v) {
-    if (expr_hooks.call_known_function(p, v)) return;
+// the routine index is the same).
+void name_step(uint8_t* p, Value* v) {
+    if (expr_hooks.read_element(p, v, false)) return;
     const int routine = lookup_routine(p, ROUTINE_FUNCTION);
     if (routine >= 0) expr_hooks.call_function(p, routine, v);
     else expr_hooks.read_element(p, v, true);
-}
-
-void name_step(uint8_t* p, Value* v) {
-    if (expr_hooks.read_element(p, v, false)) return;
-    name_step_of_call(p, v);
 }
 
 uint8_t* string_literal(uint8_t* p, Value* v) {
@@ -225,7 +219,7 @@ uint8_t* string_literal(uint8_t* p, Value* v) {
     while (*p && *p != '"') ++p;  // the tokeniser always supplies the closing quote
     size_t length = static_cast<size_t>(p - start);
     if (length > static_cast<size_t>(MAX_STRING_LENGTH)) signal_error("String too long");
-    uint8_t* block = alloc_temp_string_unfilled();  // filled up to the length, all that is read
+    uint8_t* block = take_string_block();  // filled up to the length, all that is read
     block[0] = static_cast<uint8_t>(length);
     std::memcpy(block + 1, start, length);
     v->s = block;

@@ -22,26 +22,22 @@ struct Value {
 
 // What the evaluator needs from the layers above it, installed by app: the
 // value of the variable or array element named at `text` (returns the
-// position after the reference); the same for a name of the stored program
+// position after the reference); the value of a name of the stored program
 // right before a bracket, an array element, once the caller found that no
 // FUNCTION has the name (`no_function`), or else only when what the element
-// remembers shows that none has while the routine index is the same (null,
+// remembers shows that none has while the routine index is the same (false,
 // having done nothing, when it does not); and the call of the user FUNCTION
 // of index entry `routine` named at `name` (returns the position after its
 // argument list, with running.line the caller's again).
 struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
-    uint8_t* (*read_element)(uint8_t* text, Value* v, bool no_function);
+    bool (*read_element)(uint8_t* text, Value* v, bool no_function);
     uint8_t* (*call_function)(uint8_t* name, int routine, Value* v);
     // read_variable with what variable_site(text) gave, which is the same
     // for a text every time: a remembered variable keeps it, so that its
     // reading need not find it again.
     void* (*variable_site)(const uint8_t* text);
     uint8_t* (*read_variable_at)(uint8_t* text, void* site, Value* v);
-    // call_function for a name of the stored program whose FUNCTION call was
-    // made there before, while it still names that FUNCTION; null, having
-    // done nothing, otherwise.
-    uint8_t* (*call_known_function)(uint8_t* name, Value* v);
 };
 extern ExprHooks expr_hooks;
 
@@ -127,10 +123,11 @@ char* zstring_function_argument();  // in a fresh temporary block
 // Round half away from zero; "Number too large" outside the target range.
 int64_t float_to_integer(double x);
 [[noreturn]] void number_too_large();
-// Every float subscript goes through this one, so it is inline.  The bounds
-// are tested before the addition so that a NaN fails too and the truncating
-// conversion is always defined.
-inline int32_t float_to_int32(double x) {
+// Every float subscript goes through this one, so it is inline (always: the
+// array reads that need it are large enough that it would not be).  The
+// bounds are tested before the addition so that a NaN fails too and the
+// truncating conversion is always defined.
+[[gnu::always_inline]] inline int32_t float_to_int32(double x) {
     if (!(x > -2147483648.5 && x < 2147483647.5)) number_too_large();
     return static_cast<int32_t>(x >= 0 ? x + 0.5 : x - 0.5);
 }

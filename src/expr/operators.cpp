@@ -52,7 +52,7 @@ void op_mod() { return_integer(integer_remainder(regs.left_integer, regs.right_i
 CountedString* joined_strings(const CountedString* left, const CountedString* right) {
     if (left[0] + right[0] > MAX_STRING_LENGTH) signal_error("String too long");
     // Both copies together fill every byte the joined length covers.
-    CountedString* joined = alloc_temp_string_unfilled();
+    CountedString* joined = take_string_block();
     copy_counted_string(joined, left);
     append_counted_string(joined, right);
     return joined;

@@ -10,7 +10,7 @@
 
 uint8_t* new_result_string(int length) {
     if (length > MAX_STRING_LENGTH) signal_error("String too long");
-    uint8_t* s = alloc_temp_string_unfilled();
+    uint8_t* s = take_string_block();
     s[0] = static_cast<uint8_t>(length);
     return_string(s);
     return s;

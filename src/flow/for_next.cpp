@@ -48,18 +48,22 @@ bool loop_finished(const ForRecord& r) {
 }
 
 // Adds the step; an integer variable that would leave the 64-bit range ends
-// the loop instead of wrapping round into an endless one.
-bool step_and_test(ForRecord& r) {
+// the loop instead of wrapping round into an endless one.  The record is
+// read before the variable is written (the store could alias it).
+inline bool step_and_test(const ForRecord& r) {
     if (r.type == TYPE_INTEGER) {
         auto* v = static_cast<int64_t*>(r.variable);
+        const int64_t step = r.step.i, limit = r.limit.i;
         int64_t sum;
-        if (__builtin_add_overflow(*v, r.step.i, &sum)) return true;
+        if (__builtin_add_overflow(*v, step, &sum)) return true;
         *v = sum;
-    } else {
-        auto* v = static_cast<double*>(r.variable);
-        *v = *v + r.step.f;
+        return step >= 0 ? sum > limit : sum < limit;
     }
-    return loop_finished(r);
+    auto* v = static_cast<double*>(r.variable);
+    const double step = r.step.f, limit = r.limit.f;
+    const double sum = *v + step;
+    *v = sum;
+    return step >= 0 ? sum > limit : sum < limit;
 }
 
 }  // namespace
@@ -243,8 +247,10 @@ static bool next_of_site() {
     int i = for_stack_count - 1;
     while (i >= 0 && !(ForStack[i].variable == variable && ForStack[i].routine == routine_level)) --i;
     if (i < 0) signal_error("Cannot find a matching FOR");
-    if (step_and_test(ForStack[i])) remove_for_record(i);
-    else go_to(ForStack[i].body);
+    const ForRecord& r = ForStack[i];
+    uint8_t* const body = r.body;
+    if (step_and_test(r)) remove_for_record(i);
+    else go_to(body);
     return true;
 }
 

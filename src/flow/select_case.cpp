@@ -7,7 +7,9 @@
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/tokens.h"
+#include "core/program.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "flow/flow.h"
 
 namespace {
@@ -49,8 +51,62 @@ bool selector_at_most(const Selector& sel, double f, int64_t i, const CountedStr
     return sel.f <= f;
 }
 
+// A CASE of the stored program as its tests first read it: each item's
+// form and where its values stand, so that testing it again neither matches
+// IS nor looks for an operator or TO.  A value whose text is a number
+// literal keeps its number.  Items are added as the tests first reach them
+// (when an early item matches, the rest is not read); `complete` once the
+// list has been read to its end and the end checked.  Kept while the
+// program is the same: the forms and where values end follow from the text.
+enum class ItemForm : uint8_t { value, range, comparison };
+struct CaseValue {
+    uint8_t* text;     // for a comparison, its operator
+    uint8_t literal;   // TYPE_INTEGER or TYPE_FLOAT: the text is that number
+    union {
+        int64_t i;
+        double f;
+    } number;
+};
+struct CaseItem {
+    ItemForm form;
+    bool integers;  // a value or range of integer literals
+    CaseValue low, high;
+};
+constexpr int CASE_ITEMS = 6;
+struct CaseSite {
+    const uint8_t* at;  // the CASE's command code
+    unsigned program;
+    int known;
+    bool complete;
+    bool literals;      // every known item's values are literals: testing runs nothing
+    uint8_t* rest;      // past the last known item (with none, where the first begins)
+    CaseItem item[CASE_ITEMS];
+};
+constexpr unsigned CASE_SITES = 128;  // a power of two
+CaseSite case_sites[CASE_SITES];
+
+CaseSite& case_site_of(const uint8_t* at) { return case_sites[position_slot(at, CASE_SITES)]; }
+
+// What a value's text turned out to be, once evaluated there.
+CaseValue noted_value(uint8_t* text) {
+    CaseValue noted{text, 0, {0}};
+    const CompiledExpression* program = find_compiled_expression(text);
+    if (program && program->count == 1) {
+        const Step& step = program->steps[0];
+        if (step.kind == StepKind::integer) {
+            noted.literal = TYPE_INTEGER;
+            noted.number.i = step.number.i;
+        } else if (step.kind == StepKind::float_) {
+            noted.literal = TYPE_FLOAT;
+            noted.number.f = step.number.f;
+        }
+    }
+    return noted;
+}
+
 // One item: a comparison, a range or a single value.  `p` is past the item.
-bool item_matches(uint8_t*& p, const Selector& sel) {
+// With `noted`, the item's form and value texts go there.
+bool item_matches(uint8_t*& p, const Selector& sel, CaseItem* noted) {
     p = skip_spaces(p);
     uint8_t* after_is = match_word(p, "IS");
     if (after_is || (is_operator(*p) && TokenTable[*p - TOKEN_BASE].handler != op_add &&
@@ -59,30 +115,140 @@ bool item_matches(uint8_t*& p, const Selector& sel) {
             p = after_is;
             if (!is_operator(*p)) signal_error("Syntax");
         }
+        if (noted) *noted = {ItemForm::comparison, false, {p, 0, {0}}, {}};
         Value v{sel.f, sel.i, const_cast<uint8_t*>(sel.s), sel.type};
         p = apply_operators_to(p, v);
         if (v.type != TYPE_INTEGER) signal_error("Syntax");
         return v.i != 0;
     }
     Value low, high;
+    uint8_t* const low_text = p;
     p = skip_spaces(case_value(p, sel, low));
-    if (*p != codes.to) return selector_equals(sel, low.f, low.i, low.s);
+    if (*p != codes.to) {
+        if (noted) {
+            *noted = {ItemForm::value, false, noted_value(low_text), {}};
+            noted->integers = noted->low.literal == TYPE_INTEGER;
+        }
+        return selector_equals(sel, low.f, low.i, low.s);
+    }
     uint8_t first[MAX_STRING_LENGTH + 1];
     if (sel.type == TYPE_STRING) copy_counted_string(first, low.s);
-    p = skip_spaces(case_value(p + 1, sel, high));
+    uint8_t* const high_text = p + 1;
+    p = skip_spaces(case_value(high_text, sel, high));
+    if (noted) {
+        *noted = {ItemForm::range, false, noted_value(low_text), noted_value(high_text)};
+        noted->integers = noted->low.literal == TYPE_INTEGER && noted->high.literal == TYPE_INTEGER;
+    }
     return selector_at_least(sel, low.f, low.i, first) && selector_at_most(sel, high.f, high.i, high.s);
 }
 
-bool case_matches(uint8_t* p, const Selector& sel) {
+// A remembered value, as case_value gives it: a literal of the selector's
+// type (or an integer for a float selector) is its number, anything else is
+// evaluated where it stands.
+void remembered_value(const CaseValue& value, const Selector& sel, Value& v) {
+    if (value.literal == TYPE_INTEGER && sel.type == TYPE_INTEGER) {
+        v.i = value.number.i;
+    } else if (value.literal == TYPE_FLOAT && sel.type == TYPE_FLOAT) {
+        v.f = value.number.f;
+    } else if (value.literal == TYPE_INTEGER && sel.type == TYPE_FLOAT) {
+        v.f = static_cast<double>(value.number.i);
+    } else {
+        case_value(value.text, sel, v);
+    }
+}
+
+[[gnu::noinline]] bool remembered_item_matches(const CaseItem& item, const Selector& sel) {
+    if (item.form == ItemForm::comparison) {
+        Value v{sel.f, sel.i, const_cast<uint8_t*>(sel.s), sel.type};
+        apply_operators_to(item.low.text, v);
+        if (v.type != TYPE_INTEGER) signal_error("Syntax");
+        return v.i != 0;
+    }
+    Value low, high;
+    remembered_value(item.low, sel, low);
+    if (item.form == ItemForm::value) return selector_equals(sel, low.f, low.i, low.s);
+    uint8_t first[MAX_STRING_LENGTH + 1];
+    if (sel.type == TYPE_STRING) copy_counted_string(first, low.s);
+    remembered_value(item.high, sel, high);
+    return selector_at_least(sel, low.f, low.i, first) && selector_at_most(sel, high.f, high.i, high.s);
+}
+
+// The items from `p` on, read from the text; with `site` (the CASE at `at`,
+// `site.known` items so far), each item read is added to it while it is
+// still this CASE's (a FUNCTION in a value may have run another CASE that
+// took the slot) and has room.
+bool text_case_matches(uint8_t* p, const Selector& sel, const uint8_t* at, CaseSite* site) {
     for (;;) {
-        if (item_matches(p, sel)) return true;
+        CaseItem noted;
+        const int known = site ? site->known : 0;
+        const bool matched = item_matches(p, sel, site ? &noted : nullptr);
+        if (site && (site->at != at || site->program != program_generation || site->known != known ||
+                     known == CASE_ITEMS))
+            site = nullptr;
+        if (site) {
+            site->item[known] = noted;
+            site->known = known + 1;
+            site->rest = p;
+            if (noted.low.literal == 0 || (noted.form == ItemForm::range && noted.high.literal == 0))
+                site->literals = false;
+        }
+        if (matched) return true;
         p = skip_spaces(p);
         if (*p != ',') {
             expect_statement_end(p);
+            if (site) site->complete = true;
             return false;
         }
         ++p;
     }
+}
+
+// The known items first, then, if the list goes on, the text past them.
+bool site_matches(const CaseSite& site, const Selector& sel) {
+    for (int k = 0; k < site.known; ++k) {
+        const CaseItem& item = site.item[k];
+        if (item.integers && sel.type == TYPE_INTEGER) {
+            // Integer literals against an integer selector: the comparisons alone.
+            if (item.form == ItemForm::value ? sel.i == item.low.number.i
+                                             : sel.i >= item.low.number.i && sel.i <= item.high.number.i)
+                return true;
+        } else if (remembered_item_matches(item, sel)) {
+            return true;
+        }
+    }
+    if (site.complete) return false;
+    CaseSite& own = case_site_of(site.at);
+    CaseSite* const still =
+        own.at == site.at && own.program == site.program && own.known == site.known ? &own : nullptr;
+    // With no item known yet, `rest` is where the first one begins.
+    if (site.known == 0) return text_case_matches(site.rest, sel, site.at, still);
+    uint8_t* p = skip_spaces(site.rest);
+    if (*p != ',') {
+        expect_statement_end(p);
+        if (still) still->complete = true;
+        return false;
+    }
+    return text_case_matches(p + 1, sel, site.at, still);
+}
+
+// The CASE whose command code is at `at`: its items from `p` on.
+bool case_matches(uint8_t* at, uint8_t* p, const Selector& sel) {
+    if (!in_program_memory(at)) return text_case_matches(p, sel, at, nullptr);
+    CaseSite& site = case_site_of(at);
+    if (site.at == at && site.program == program_generation) [[likely]] {
+        // Literals run nothing, so nothing can take the slot while they are
+        // tested; anything else is tested from a copy.
+        if (site.literals) return site_matches(site, sel);
+        const CaseSite copy = site;
+        return site_matches(copy, sel);
+    }
+    site.at = at;
+    site.program = program_generation;
+    site.known = 0;
+    site.complete = false;
+    site.literals = true;
+    site.rest = p;
+    return text_case_matches(p, sel, at, &site);
 }
 
 // From a CASE reached by running into it, or a search that found nothing:
@@ -129,7 +295,7 @@ void cmd_select_case() {
         uint8_t* p = end.statement;
         if (*p == codes.cmd_case) {
             error_state.named_line = end.line;
-            const bool matched = case_matches(skip_spaces(p + 1), sel);
+            const bool matched = case_matches(p, skip_spaces(p + 1), sel);
             error_state.named_line = named;
             if (!matched) continue;
         } else if (*p == codes.cmd_case_else) {

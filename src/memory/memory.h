@@ -50,6 +50,10 @@ uint8_t* alloc_temp_string_unfilled();
 // alloc_temp_string_unfilled for a block whose address nobody keeps: the
 // same block in the same place, placed only when something could tell.
 void take_unread_block();
+// alloc_temp_string_unfilled for the evaluator's strings: the same block at
+// the same address, its slot and page marked only when something could
+// tell (any other take or release, any question about the heap).
+uint8_t* take_string_block();
 void release_temp_from(int level);  // blocks of `level` and deeper, of this nesting and deeper
 void release_temp();                // release_temp_from(calls.depth)
 void reset_temp_table();            // no blocks held: part of heap_init

@@ -20,8 +20,9 @@ int temp_slots_used;
 // empty one starts there.
 static int lowest_free_slot;
 
-// Blocks that nothing reads (take_unread_block) are only counted while
-// nothing looks: every one of them would land where the usual case puts it,
+// Blocks that nothing reads (take_unread_block), and the evaluator's string
+// blocks (take_string_block), are only counted while nothing looks at the
+// heap or the table: every one of them would land where the usual case puts it,
 // at the next empty slot and the next page down from the top, so placing
 // them later, in order, leaves what taking them at once would have left.
 // Every other take or release of a page or slot, and every question about
@@ -95,25 +96,42 @@ static uint8_t* take_temp_for(size_t size, int level, int nesting, bool zero_fil
     temp_in_use = true;
 }
 
-// Counted only when the block would land where the next waiting one
-// would: the slot after theirs is empty and so is the page below theirs.
-void take_unread_block() {
+// The page the next block would land on when it lands where the waiting
+// ones would, counted with them; -1 (nothing counted) when it would not: the
+// slot after theirs is taken, the page below theirs is, or the running level
+// or nesting is not theirs.
+static inline int count_block() {
     const int n = pending_blocks;
+    const int depth = calls.depth, nesting = calls.function_bodies;
+    if (n == 0) {
+        pending_depth = depth;
+        pending_nesting = nesting;
+    } else if (pending_depth != depth || pending_nesting != nesting) {
+        return -1;
+    }
     const int slot = lowest_free_slot + n;
     const int page = highest_free_page - n;
-    if (n == 0) {
-        pending_depth = calls.depth;
-        pending_nesting = calls.function_bodies;
-    } else if (pending_depth != calls.depth || pending_nesting != calls.function_bodies) {
-        alloc_temp_string_unfilled();
-        return;
-    }
-    if (slot >= MAX_TEMP_BLOCKS || TempTable[slot].block || page < LOWEST_USABLE_PAGE || page_in_use(page)) {
-        alloc_temp_string_unfilled();
-        return;
-    }
+    if (slot >= MAX_TEMP_BLOCKS || TempTable[slot].block || page < LOWEST_USABLE_PAGE || page_in_use(page)) return -1;
     pending_blocks = n + 1;
     temp_in_use = true;
+    return page;
+}
+
+void take_unread_block() {
+    if (count_block() < 0) alloc_temp_string_unfilled();
+}
+
+// A block whose bytes are read is counted too: its page is known when it is
+// counted, and nothing else can be given that page before the waiting
+// blocks are placed, so its address is the one the take would have given.
+// A poisoned heap keeps its pages poisoned until they are taken, so there
+// every such block is taken at once.
+uint8_t* take_string_block() {
+#ifndef ZORVAN_POISON_HEAP
+    const int page = count_block();
+    if (page >= 0) return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
+#endif
+    return alloc_temp_string_unfilled();
 }
 
 // The usual case of take_temp for a string block, which every temporary
@@ -157,10 +175,17 @@ void release_temp() { release_temp_from(calls.depth); }
 
 void release_temp_from(int depth) {
     if (pending_blocks) {
-        if (pending_depth >= depth && pending_nesting >= calls.function_bodies)
+        if (pending_depth >= depth && pending_nesting >= calls.function_bodies) {
             pending_blocks = 0;
-        else
+            // The usual statement end: its blocks were all counted, and
+            // nothing else is held.
+            if (temp_slots_used == 0) {
+                temp_in_use = false;
+                return;
+            }
+        } else {
             place_waiting_blocks();
+        }
     }
     bool outer_blocks_left = false;
     int used = 0;                   // one past the last slot still holding a block

@@ -19,7 +19,7 @@ constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
 // it has one of those above and nothing follows that the evaluation would
 // refuse (nothing is remembered for an expression that failed).
 SiteSubscript site_subscript(uint8_t* text) {
-    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, {0}};
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, SubscriptForm::general, {0}, nullptr, {0}, {0}};
     const CompiledExpression* program = find_compiled_expression(text);
     if (!program || program->steps[0].kind != StepKind::variable) return s;
     const uint8_t after = *skip_spaces(program->end);
@@ -67,6 +67,7 @@ ArraySite* read_site_reference(uint8_t* text, Reference& ref) {
     site.end = ref.end;
     site.evaluates = false;
     site.ready = false;
+    site.quick = false;
     keep_name(site, ref);
     for (int k = 0; k < ref.count; ++k) {
         site.subscripts[k] = site_subscript(stored.at[k]);
@@ -118,6 +119,30 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     return changed;
 }
 
+// How a ready site reads the subscript, from its variable's entry as found
+// (see SubscriptForm): the entry's type and where its value is stay as they
+// are while the table does.  False for the general form.
+bool plan_subscript(SiteSubscript& s) {
+    const uint8_t type = VariableTable[s.found.entry].type & TYPE_BITS;
+    s.value = scalar_target_value(s.found);
+    s.form = SubscriptForm::general;
+    const QuickOperator op = s.op ? s.quick : QuickOperator::none;
+    const bool arithmetic = op == QuickOperator::add || op == QuickOperator::subtract || op == QuickOperator::multiply;
+    if (s.op && !arithmetic) return false;
+    if (type == TYPE_FLOAT) {
+        const double n = !s.op ? 0.0 : s.number_type == TYPE_INTEGER ? static_cast<double>(s.number.i) : s.number.f;
+        s.scale.f = op == QuickOperator::multiply ? n : 1.0;
+        s.offset.f = op == QuickOperator::add ? n : op == QuickOperator::subtract ? -n : 0.0;
+        s.form = SubscriptForm::float_;
+    } else if (type == TYPE_INTEGER && (!s.op || s.number_type == TYPE_INTEGER)) {
+        const int64_t n = !s.op ? 0 : s.number.i;
+        s.scale.i = op == QuickOperator::multiply ? n : 1;
+        s.offset.i = op == QuickOperator::add ? n : op == QuickOperator::subtract ? integer_difference(0, n) : 0;
+        s.form = SubscriptForm::integer;
+    }
+    return s.form != SubscriptForm::general;
+}
+
 }  // namespace
 
 // The element a current site names.  When evaluating the subscripts may
@@ -161,6 +186,11 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
                          t.default_type == site.default_type;
             }
             site.ready = ready;
+            if (ready) {
+                bool quick = count <= 2 && !site.long_name;
+                for (int k = 0; k < count; ++k) quick &= plan_subscript(site.subscripts[k]);
+                site.quick = quick;
+            }
         }
         return element_address(VariableTable[site.slot], ref);
     }
@@ -185,6 +215,7 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
     if (index >= 0) {
         if (!same_site) site.routines = routine_index_generation - 1;
         site.ready = false;
+        site.quick = false;
         site.text = text;
         site.program = program_generation;
         site.count = static_cast<uint8_t>(count);
@@ -202,55 +233,91 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
 
 namespace {
 
+// A subscript of the general form, as the reading takes it: a string one
+// makes a count no array has, and no later subscript is evaluated.
+[[gnu::noinline]] int64_t general_subscript(const SiteSubscript& s, int slot) {
+    const uint8_t type = VariableTable[s.found.entry].type & TYPE_BITS;
+    const void* value = scalar_target_value(s.found);
+    Value v{};
+    v.type = type;
+    if (type == TYPE_STRING) v.s = static_cast<CountedString*>(const_cast<void*>(value));
+    else if (type == TYPE_INTEGER) std::memcpy(&v.i, value, sizeof v.i);
+    else std::memcpy(&v.f, value, sizeof v.f);
+    apply_subscript_operator(s, v);
+    if (v.type & TYPE_STRING) {
+        last_found = slot;
+        signal_error("Array dimensions");
+    }
+    return (v.type & TYPE_FLOAT) ? float_to_int32(v.f) : v.i;
+}
+
+// A subscript of a ready site, as evaluating it and taking it would give it;
+// `quick` when the site has no subscript of the general form.
+template <bool quick>
+[[gnu::always_inline]] inline int64_t ready_subscript(const SiteSubscript& s, int slot) {
+    int64_t value;
+    if (s.form == SubscriptForm::float_) {
+        double f;
+        std::memcpy(&f, s.value, sizeof f);
+        value = float_to_int32(f * s.scale.f + s.offset.f);
+    } else if (quick || s.form == SubscriptForm::integer) {
+        int64_t i;
+        std::memcpy(&i, s.value, sizeof i);
+        value = wrap(bits(i) * bits(s.scale.i) + bits(s.offset.i));
+    } else {
+        value = general_subscript(s, slot);
+    }
+    if (value < option.base) signal_error("Dimensions");
+    return value;
+}
+
+// The element of a ready site: what site_element does when every entry it
+// looks at is current, without looking.  Every subscript is taken, in
+// order, before any is checked against the bounds, the last one first.
+template <bool quick>
+[[gnu::always_inline]] inline void* ready_element(const ArraySite& site) {
+    const int count = site.count;
+    const int slot = site.slot;
+    if (count == 1) {
+        const int64_t s = ready_subscript<quick>(site.subscripts[0], slot);
+        last_found = slot;
+        const VariableEntry& e = VariableTable[slot];
+        if (s > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + (s - option.base) * element_size(e);
+    }
+    if (count == 2) {
+        const int64_t s0 = ready_subscript<quick>(site.subscripts[0], slot);
+        const int64_t s1 = ready_subscript<quick>(site.subscripts[1], slot);
+        last_found = slot;
+        const VariableEntry& e = VariableTable[slot];
+        const int64_t base = option.base;
+        if (s1 > e.bounds[1]) signal_error("Index out of bounds");
+        if (s0 > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
+    }
+    if constexpr (quick) {
+        __builtin_unreachable();  // a quick site has one or two
+    } else {
+        Reference ref;
+        ref.count = count;
+        for (int k = 0; k < count; ++k) ref.subscripts[k] = ready_subscript<quick>(site.subscripts[k], slot);
+        last_found = slot;
+        return element_address(VariableTable[slot], ref);
+    }
+}
+
+// A ready site with a subscript of the general form.
+[[gnu::noinline]] void* general_ready_element(const ArraySite& site) { return ready_element<false>(site); }
+
+// Whether a site of the text and program looked up may be read ready, and
+// quickly.
 bool site_ready(const ArraySite& site) {
     return site.ready && site.variables == variable_generation && site.depth == calls.depth &&
            site.default_type == option.default_type;
 }
-
-// The element of a ready site: what site_element does when every entry it
-// looks at is current, without looking.
-void* ready_element(const ArraySite& site) {
-    Reference ref;
-    const int count = site.count;
-    ref.count = count;
-    for (int k = 0; k < count; ++k) {
-        const SiteSubscript& s = site.subscripts[k];
-        const VariableEntry& e = VariableTable[s.found.entry];
-        const uint8_t type = e.type & TYPE_BITS;
-        const void* value = scalar_target_value(s.found);
-        if (!s.op && type == TYPE_FLOAT) {
-            double f;
-            std::memcpy(&f, value, sizeof f);
-            const int64_t subscript = float_to_int32(f);
-            if (subscript < option.base) signal_error("Dimensions");
-            ref.subscripts[k] = subscript;
-            continue;
-        }
-        Value v{};
-        v.type = type;
-        if (type == TYPE_STRING) v.s = static_cast<CountedString*>(const_cast<void*>(value));
-        else if (type == TYPE_INTEGER) std::memcpy(&v.i, value, sizeof v.i);
-        else std::memcpy(&v.f, value, sizeof v.f);
-        apply_subscript_operator(s, v);
-        if (!take_subscript(v, ref, k)) break;
-    }
-    last_found = site.slot;
-    if (ref.count != count) signal_error("Array dimensions");
-    const VariableEntry& e = VariableTable[site.slot];
-    // element_address for one and two subscripts.
-    const int64_t base = option.base;
-    if (count == 1) {
-        const int64_t s = ref.subscripts[0];
-        if (s < base || s > e.bounds[0]) signal_error("Index out of bounds");
-        return e.value.storage + (s - base) * element_size(e);
-    }
-    if (count == 2) {
-        const int64_t s0 = ref.subscripts[0], s1 = ref.subscripts[1];
-        if (s1 < base || s1 > e.bounds[1]) signal_error("Index out of bounds");
-        if (s0 < base || s0 > e.bounds[0]) signal_error("Index out of bounds");
-        return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
-    }
-    return element_address(e, ref);
+bool site_quick(const ArraySite& site) {
+    return site.quick && site.variables == variable_generation && site.depth == calls.depth &&
+           site.default_type == option.default_type;
 }
 
 }  // namespace
@@ -258,8 +325,12 @@ void* ready_element(const ArraySite& site) {
 FoundVariable locate_known_element(uint8_t* text) {
     ArraySite& site = array_site_of(text);
     if (site.text != text || site.program != program_generation) return {nullptr, -1};
+    if (site_quick(site)) {
+        void* value = ready_element<true>(site);
+        return {value, last_found};
+    }
     if (site_ready(site)) {
-        void* value = ready_element(site);
+        void* value = general_ready_element(site);
         return {value, last_found};
     }
     Reference ref;
@@ -269,44 +340,51 @@ FoundVariable locate_known_element(uint8_t* text) {
 }
 
 namespace {
-[[gnu::noinline]] uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function);
+[[gnu::noinline]] bool read_unready_element(uint8_t* text, Value* v, bool no_function);
 }
 
-uint8_t* read_element(uint8_t* text, Value* v, bool no_function) {
+bool read_element(uint8_t* text, Value* v, bool no_function) {
     const ArraySite& site = array_site_of(text);
     if (site.text == text && site.program == program_generation && site.routines == routine_index_generation &&
-        site_ready(site)) {
-        load_value(static_cast<const uint8_t*>(ready_element(site)), v);
-        return site.long_name ? skip_variable_reference(text) : site.end;
+        site_quick(site)) {
+        load_value(static_cast<const uint8_t*>(ready_element<true>(site)), v);
+        return true;
     }
     return read_unready_element(text, v, no_function);
 }
 
 namespace {
 
-// read_element for a site that is not ready, or not there.
-uint8_t* read_unready_element(uint8_t* text, Value* v, bool no_function) {
+// read_element for a site that is not ready, or not there, or has a
+// subscript of the general form, or a name too long (which the end of the
+// reference refuses).
+bool read_unready_element(uint8_t* text, Value* v, bool no_function) {
     ArraySite& site = array_site_of(text);
     const bool current = site.text == text && site.program == program_generation;
+    if (current && site.routines == routine_index_generation && site_ready(site)) {
+        load_value(static_cast<const uint8_t*>(general_ready_element(site)), v);
+        if (site.long_name) skip_variable_reference(text);
+        return true;
+    }
     if (!no_function) {
-        if (!current || site.routines != routine_index_generation) return nullptr;
+        if (!current || site.routines != routine_index_generation) return false;
     } else {
         // The look-up that found no FUNCTION was made just now.
         const unsigned routines = routine_index_generation;
         if (!current) {
-            uint8_t* end = read_variable(text, v);
+            read_variable(text, v);
             ArraySite& made = array_site_of(text);
             if (made.text == text && made.program == program_generation) made.routines = routines;
-            return end;
+            return true;
         }
         site.routines = routines;
     }
     Reference ref;
     uint8_t* end;
     const uint8_t* value = static_cast<uint8_t*>(site_element(text, site, ref, &end));
-    if (!end) end = skip_variable_reference(text);
+    if (!end) skip_variable_reference(text);
     load_value(value, v);
-    return end;
+    return true;
 }
 
 }  // namespace

@@ -168,9 +168,10 @@ uint8_t* read_variable(uint8_t* text, Value* v);
 // variable_site(text) whenever it is asked.
 void* variable_site(const uint8_t* text);
 uint8_t* read_variable_at(uint8_t* text, void* site, Value* v);
-// read_variable for a name of the stored program right before a bracket
-// (see ExprHooks::read_element).
-uint8_t* read_element(uint8_t* text, Value* v, bool no_function);
+// read_variable for a name of the stored program right before a bracket,
+// without the reference's end, which the remembered steps know (see
+// ExprHooks::read_element).
+bool read_element(uint8_t* text, Value* v, bool no_function);
 
 // Puts the table and the naming settings back as RUN finds them.
 void reset_variables();

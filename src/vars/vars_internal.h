@@ -157,6 +157,17 @@ inline void load_value(const uint8_t* value, Value* v) {
 
 // ---- The remembered array sites (array_sites.cpp) -------------------------
 
+// How a ready site reads a subscript: the variable's value taken straight
+// from where it is, times `scale` plus `offset`, which is what the
+// evaluator's operator gives for a variable of that type and the number: a
+// float variable and any number as floats (x + n is x * 1 + n, x - n is
+// x * 1 + -n, x * n is x * n + 0, each exact, and the sign of a zero is lost
+// only where the subscript's rounding drops it anyway), an integer one and
+// an integer number in integers that wrap.  Every other pair (a string, a
+// float number with an integer variable, the other operators) goes the
+// general way, through a Value.
+enum class SubscriptForm : uint8_t { general, float_, integer };
+
 // One subscript of an array site: where it is stored and, when its
 // remembered steps are one variable, or a variable, a number and the
 // operator between them (I, I + 1, J - 1), that variable's text, what its
@@ -168,10 +179,18 @@ struct SiteSubscript {
     uint8_t op;        // 0 for a lone variable
     QuickOperator quick;
     uint8_t number_type;
+    SubscriptForm form;  // how a ready site reads it
     union {
         int64_t i;
         double f;
     } number;
+    // For a ready site: where the variable's value is, and what it is
+    // multiplied by and added to (see SubscriptForm).
+    const void* value;
+    union {
+        int64_t i;
+        double f;
+    } scale, offset;
 };
 
 // A plain look-up of an array element in the stored program: what reading
@@ -199,6 +218,9 @@ struct ArraySite {
     // generation, call level and OPTION DEFAULT: while those hold, the site
     // is read without looking at each (see ready_element).
     bool ready;
+    // Ready, with one or two subscripts, none of the general form, and a
+    // name the end of the reference does not refuse.
+    bool quick;
     uint8_t* end;       // of the reference
     SiteSubscript subscripts[MAX_DIMENSIONS];
     // The name, as an entry holds it (capitals, zero-filled), so that once
@@ -217,6 +239,7 @@ inline ArraySite& array_site_of(const uint8_t* text) {
 
 inline void remember_entry(ArraySite& site, int slot) {
     site.ready = false;
+    site.quick = false;
     site.variables = variable_generation;
     site.depth = calls.depth;
     site.default_type = option.default_type;

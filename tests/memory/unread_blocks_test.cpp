@@ -35,8 +35,11 @@ struct Seen {
 };
 
 // heap_fill: pages taken by lasting blocks before the mix, so that some
-// takes fail.
-Seen run_mix(bool counted, unsigned seed, int lasting_pages) {
+// takes fail.  With `strings_counted` the string blocks whose address is
+// used are taken by take_string_block when `counted`, and the state is not
+// looked at after them (taken at once, they leave it as a counted one would
+// once placed).
+Seen run_mix(bool counted, unsigned seed, int lasting_pages, bool strings_counted = false) {
     heap_init();
     calls.depth = 0;
     calls.function_bodies = 0;
@@ -57,6 +60,13 @@ Seen run_mix(bool counted, unsigned seed, int lasting_pages) {
                 else
                     alloc_temp_string_unfilled();
                 continue;  // nothing looked
+            }
+            if (action < 11 && strings_counted) {
+                uint8_t* block = counted ? take_string_block() : alloc_temp_string_unfilled();
+                run.note(reinterpret_cast<uintptr_t>(block));
+                block[0] = static_cast<uint8_t>(step);  // its bytes are the caller's at once
+                block[HEAP_PAGE_SIZE - 1] = static_cast<uint8_t>(step);
+                continue;
             }
             if (action < 11) {
                 run.note(reinterpret_cast<uintptr_t>(alloc_temp_string_unfilled()));
@@ -97,6 +107,26 @@ TEST_F(UnreadBlocksTest, CountedBlocksLeaveWhatTakenBlocksLeave) {
         stdout_of([&] {  // the messages of failed takes
             taken = run_mix(false, c.seed, c.lasting_pages);
             counted = run_mix(true, c.seed, c.lasting_pages);
+        });
+        ASSERT_GT(taken.seen.size(), 4000u);
+        ASSERT_EQ(taken.seen.size(), counted.seen.size());
+        for (size_t k = 0; k < taken.seen.size(); ++k) ASSERT_EQ(taken.seen[k], counted.seen[k]) << "seen " << k;
+    }
+}
+
+// String blocks counted the same way: each gets the address taking it at
+// once would have given, and what is left once something looks is the same.
+TEST_F(UnreadBlocksTest, CountedStringBlocksLandWhereTakenOnesDo) {
+    const struct {
+        unsigned seed;
+        int lasting_pages;
+    } cases[] = {{11, 0}, {12, 0}, {13, 1800}, {14, 2030}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Seen taken, counted;
+        stdout_of([&] {
+            taken = run_mix(false, c.seed, c.lasting_pages, true);
+            counted = run_mix(true, c.seed, c.lasting_pages, true);
         });
         ASSERT_GT(taken.seen.size(), 4000u);
         ASSERT_EQ(taken.seen.size(), counted.seen.size());

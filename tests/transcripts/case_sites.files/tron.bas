@@ -1,0 +1,8 @@
+TRON
+FOR I = 1 TO 2
+  SELECT CASE I
+    CASE 1: PRINT "one"
+    CASE 2: PRINT "two"
+  END SELECT
+NEXT I
+TROFF
