@@ -37,6 +37,8 @@ uint8_t* call_function(uint8_t* name, int routine, Value* v) {
     return call_user_function(name, routine, &v->f, &v->i, &v->s, &v->type);
 }
 
+uint8_t* call_known(uint8_t* name, Value* v) { return call_known_function(name, &v->f, &v->i, &v->s, &v->type); }
+
 // The resets, lowest concern first: loops and calls, READ's position,
 // variables and their settings, files, the error state, the heap (which
 // takes every block the steps before it freed), then the statement loop's
@@ -59,7 +61,7 @@ void install_hooks() {
     line_reader_hooks = LineReaderHooks{file_read_char, file_at_eof, line_too_long};
     statement_hooks = StatementHooks{call_user_sub,   &return_stack_count, abandon_calls_above,
                                      &temp_in_use, release_statement_memory, in_function_body, &current_body};
-    expr_hooks = ExprHooks{read_variable, read_element, call_function, variable_site, read_variable_at};
+    expr_hooks = ExprHooks{read_variable, read_element, call_function, variable_site, read_variable_at, call_known};
     error_line_reported = remember_error_line;
     variable_storage_erased = end_loops_on;
     module_resets = RESET_ORDER;

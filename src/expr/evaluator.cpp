@@ -206,12 +206,18 @@ uint8_t* name_operand(uint8_t* p, Value* v) {
 
 // The name step of a remembered program: a FUNCTION call or an array element
 // (an element read here before knows that no FUNCTION has its name while
-// the routine index is the same).
-void name_step(uint8_t* p, Value* v) {
-    if (expr_hooks.read_element(p, v, false)) return;
+// the routine index is the same, and a call made here before that one has).
+// Out of line, so that an element's read carries none of it.
+[[gnu::noinline]] void name_step_of_call(uint8_t* p, Value* v) {
+    if (expr_hooks.call_known_function(p, v)) return;
     const int routine = lookup_routine(p, ROUTINE_FUNCTION);
     if (routine >= 0) expr_hooks.call_function(p, routine, v);
     else expr_hooks.read_element(p, v, true);
+}
+
+void name_step(uint8_t* p, Value* v) {
+    if (expr_hooks.read_element(p, v, false)) return;
+    name_step_of_call(p, v);
 }
 
 uint8_t* string_literal(uint8_t* p, Value* v) {

@@ -38,6 +38,10 @@ struct ExprHooks {
     // reading need not find it again.
     void* (*variable_site)(const uint8_t* text);
     uint8_t* (*read_variable_at)(uint8_t* text, void* site, Value* v);
+    // call_function for a name of the stored program whose FUNCTION call was
+    // made there before, while it still names that FUNCTION; null, having
+    // done nothing, otherwise.
+    uint8_t* (*call_known_function)(uint8_t* name, Value* v);
 };
 extern ExprHooks expr_hooks;
 

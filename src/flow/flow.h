@@ -91,6 +91,11 @@ void continue_do_loop();
 // running.line around the call.
 uint8_t* call_user_function(uint8_t* name_text, int routine, double* f, int64_t* i, uint8_t** s,
                             uint8_t* type);
+// The same for a name of the stored program whose FUNCTION call was learnt
+// there, while the program and the routine index are as they were then (the
+// name then names that FUNCTION, and no array is read there); null, having
+// done nothing, for any other name.
+uint8_t* call_known_function(uint8_t* name_text, double* f, int64_t* i, uint8_t** s, uint8_t* type);
 
 // The jump target rule: a label when the text begins with a letter or "_",
 // else an integer expression naming a line number exactly.  Returns the line.

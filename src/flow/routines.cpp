@@ -422,14 +422,16 @@ void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
     for (int k = 0; k < n; ++k) known[k] = c.given[k];
     Argument given[MAX_KNOWN];
     for (int k = 0; k < n; ++k) {
+        // What take_reference_or_value and the binding read of it; the
+        // rest is filled by the taking.
         Argument& a = given[k];
-        a = Argument{};
+        a.by_reference = false;
         a.text = known[k].at;
         a.length = known[k].length;
         const Given kind = known[k].kind;
-        if (kind == Given::absent) continue;
-        a.present = true;
+        a.present = kind != Given::absent;
         a.whole_array = known[k].whole_array;
+        if (kind == Given::absent) continue;
         // Only "()" makes the whole-array option matter: a name alone or an
         // element is the same look-up without it, and so may use the
         // remembered scalar and element look-ups.
@@ -592,10 +594,12 @@ void call_user_sub(uint8_t* statement, int routine) {
     go_to(statement_end(d.statement));
 }
 
-uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
+namespace {
+
+uint8_t* call_function_from(uint8_t* name, int routine, const CallSite* known, double* f, int64_t* i, uint8_t** s,
+                            uint8_t* type) {
     if (calls.function_bodies >= PLATFORM_FUNCTION_NESTING) signal_error("Not enough memory");
     uint8_t* caller_line = running.line;
-    const CallSite* known = known_call(name, routine);
     const RoutineForm* form = known ? known_form(routine) : nullptr;
     const uint32_t stamp = form ? form->stamp : 0;
     Definition d;
@@ -629,7 +633,10 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     }
     const int result = make_result_variable(d.name, d.name_end, result_type, form, l, caller_depth);
     if (form) mark_level_made_by(level, stamp, form->parameter_count + 1);
-    const VariableEntry result_entry = VariableTable[result];
+    // What the result entry is now: its type, and its name (zero-filled).
+    const uint8_t result_bits = VariableTable[result].type & VALUE_TYPES;
+    char result_name[MAX_NAME_LENGTH];
+    std::memcpy(result_name, VariableTable[result].name, MAX_NAME_LENGTH);
     if (l) {
         uint8_t* close = matching_bracket(args);
         l->site.after = close ? close + 1 : nullptr;
@@ -647,8 +654,8 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     const VariableEntry& v = VariableTable[result];
     static uint8_t empty_string[1];
     // Named entries are zero-filled past the name; an unlinked one has none.
-    bool intact = v.type != 0 && v.level == calls.depth && std::memcmp(v.name, result_entry.name, MAX_NAME_LENGTH) == 0;
-    *type = result_entry.type & VALUE_TYPES;
+    bool intact = v.type != 0 && v.level == calls.depth && std::memcmp(v.name, result_name, MAX_NAME_LENGTH) == 0;
+    *type = result_bits;
     if (*type == TYPE_STRING) *s = intact ? v.value.storage : empty_string;
     else if (*type == TYPE_INTEGER) *i = intact ? v.value.i : 0;
     else *f = intact ? v.value.f : 0.0;
@@ -656,6 +663,21 @@ uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, u
     pop_return_frame();
     set_running_line(caller_line);
     return after ? after : find_closing_bracket(args) + 1;
+}
+
+}  // namespace
+
+uint8_t* call_user_function(uint8_t* name, int routine, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
+    return call_function_from(name, routine, known_call(name, routine), f, i, s, type);
+}
+
+// Only a FUNCTION's call site knows where its argument list ends.
+uint8_t* call_known_function(uint8_t* name, double* f, int64_t* i, uint8_t** s, uint8_t* type) {
+    const CallSite& c = call_sites[position_slot(name, CALL_SITES)];
+    if (c.text != name || !c.after || c.program != program_generation || c.index != routine_index_generation ||
+        !known_form(c.routine))
+        return nullptr;
+    return call_function_from(name, c.routine, &c, f, i, s, type);
 }
 
 // Definitions do not nest: the body ends at the first END SUB, END FUNCTION

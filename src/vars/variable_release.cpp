@@ -206,7 +206,13 @@ void release_variable_levels_through(int through) {
 
 // A level's own variables are held only by statements of that level, which
 // have all ended when it is left, so erased or not they go at once.
-void release_variables(int level) { release_levels(level, level == 0 && calls.function_bodies > 0); }
+//
+// Most levels left are a GOSUB's or a call's without locals, or one a call
+// is about to take: nothing of theirs is linked, and they leave at once.
+void release_variables(int level) {
+    if (level > deepest_level) return;
+    release_levels(level, level == 0 && calls.function_bodies > 0);
+}
 
 void erase_variable(int index) { give_back(index, may_be_held(VariableTable[index])); }
 
