@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
+#include "expr/expression_cache.h"
 #include "statements/statements.h"
 #include "vars/vars.h"
 
@@ -21,14 +22,30 @@ uint8_t* find_equals_token(uint8_t* p) {
     return *p ? p : nullptr;
 }
 
+// The value of a LET that assigns a number written out (F%(K) = 1), as the
+// evaluation gave it for a target of `type` (0: not known yet; NOT_A_NUMBER:
+// the value is something else): the number's steps and their conversion
+// depend on the text alone.
+constexpr uint8_t NOT_A_NUMBER = 0x80;
+struct LetNumber {
+    uint8_t type;
+    union {
+        int64_t i;
+        double f;
+    } value;
+};
+
 // The "=" of a LET, checked to follow the reference: found once for a LET of
 // the stored program while the program is the same, with the scalar it
-// assigns to while that is current.
+// assigns to while that is current; or that its target has subscripts, and
+// the number it assigns when it is one.
 struct LetSite {
     const uint8_t* text;
     unsigned program;
     uint8_t* equals;
     ScalarTarget target;
+    bool element;
+    LetNumber number;
 };
 constexpr unsigned LET_SITES = 256;  // a power of two
 LetSite let_sites[LET_SITES];
@@ -40,8 +57,11 @@ uint8_t* equals_of(uint8_t* text) {
     if (site.text == text && site.program == program_generation) return site.equals;
     uint8_t* equals = find_equals_token(text);
     if (!equals) signal_error("Unknown command");
-    if (skip_spaces(skip_variable_reference(text)) != equals) signal_error("Syntax");
-    if (in_program_memory(text)) site = {text, program_generation, equals, ScalarTarget{0, 0, 0, -1}};
+    uint8_t* const end = skip_variable_reference(text);
+    if (skip_spaces(end) != equals) signal_error("Syntax");
+    // Only a bracket list ends in a bracket.
+    const bool element = end[-1] == ')';
+    if (in_program_memory(text)) site = {text, program_generation, equals, ScalarTarget{0, 0, 0, -1}, element, {0, {0}}};
     return equals;
 }
 
@@ -81,14 +101,58 @@ inline void assign(uint8_t* equals, void* target, int entry) {
     assign(equals, target, entry);
 }
 
+// The number a LET's value is, when its remembered steps are one number, as
+// the evaluation just gave it for a target of `type`.
+LetNumber number_assigned(uint8_t* equals, uint8_t type) {
+    const CompiledExpression* program = find_compiled_expression(equals + 1);
+    if (!program) return {0, {0}};  // not remembered (yet): ask again next time
+    if (program->count != 1 || !(type & (TYPE_INTEGER | TYPE_FLOAT))) return {NOT_A_NUMBER, {0}};
+    const Step& step = program->steps[0];
+    LetNumber number{type, {0}};
+    if (step.kind == StepKind::integer) {
+        if (type == TYPE_INTEGER) number.value.i = step.number.i;
+        else number.value.f = static_cast<double>(step.number.i);
+    } else if (step.kind == StepKind::float_) {
+        if (type == TYPE_INTEGER) number.value.i = float_to_integer(step.number.f);
+        else number.value.f = step.number.f;
+    } else {
+        number.type = NOT_A_NUMBER;
+    }
+    return number;
+}
+
+// A LET of the stored program whose target has subscripts: its array site,
+// when it has one, goes to the element at once, and a number written out, assigned
+// before to a target of this type, is stored without evaluating it again
+// (its end was checked then).  What the site says is read first: the
+// subscripts may run a LET that takes its slot.
+[[gnu::noinline]] void let_of_element(uint8_t* text, const LetSite& site) {
+    uint8_t* const equals = site.equals;
+    const LetNumber number = site.number;
+    const FoundVariable found = locate_known_element(text);
+    if (found.entry < 0) return let_of_text(text);
+    refuse_constant(found);
+    const uint8_t type = VariableTable[found.entry].type & TYPE_BITS;
+    if (number.type == type) {
+        std::memcpy(found.value, &number.value, sizeof number.value);
+        return;
+    }
+    assign(equals, found.value, found.entry);
+    if (number.type == NOT_A_NUMBER) return;
+    LetSite& now = let_site_of(text);
+    if (now.text == text && now.program == program_generation) now.number = number_assigned(equals, type);
+}
+
 }  // namespace
 
 void cmd_let() {
     uint8_t* text = running.arguments;
     const LetSite& site = let_site_of(text);
-    if (site.text == text && site.program == program_generation && scalar_target_current(site.target)) [[likely]] {
+    const bool stored = site.text == text && site.program == program_generation;
+    if (stored && scalar_target_current(site.target)) [[likely]] {
         assign(site.equals, scalar_target_value(site.target), site.target.entry);
         return;
     }
+    if (stored && site.element) return let_of_element(text, site);
     let_of_text(text);
 }
