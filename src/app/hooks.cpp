@@ -61,7 +61,8 @@ void install_hooks() {
     line_reader_hooks = LineReaderHooks{file_read_char, file_at_eof, line_too_long};
     statement_hooks = StatementHooks{call_user_sub,   &return_stack_count, abandon_calls_above,
                                      &temp_in_use, release_statement_memory, in_function_body, &current_body};
-    expr_hooks = ExprHooks{read_variable, read_element, call_function, variable_site, read_variable_at, call_known};
+    expr_hooks = ExprHooks{read_variable,    read_element, call_function, variable_site,
+                           read_variable_at, call_known,   &variable_generation};
     error_line_reported = remember_error_line;
     variable_storage_erased = end_loops_on;
     module_resets = RESET_ORDER;

@@ -69,6 +69,30 @@ inline bool comparison_holds(QuickOperator op, int order) {
     }
 }
 
+// comparison_holds of compare_floats and of compare_integers worked out
+// straight.  An order below zero is a difference below zero (which equal
+// values and a NaN never give), so each answer is the same.
+inline bool floats_compare(QuickOperator op, double l, double r) {
+    switch (op) {
+        case QuickOperator::equal: return l == r;
+        case QuickOperator::not_equal: return !(l == r);
+        case QuickOperator::less: return l - r < 0;
+        case QuickOperator::greater: return !(l == r) && !(l - r < 0);
+        case QuickOperator::less_equal: return l == r || l - r < 0;
+        default: return !(l - r < 0);  // greater_equal
+    }
+}
+inline bool integers_compare(QuickOperator op, int64_t l, int64_t r) {
+    switch (op) {
+        case QuickOperator::equal: return l == r;
+        case QuickOperator::not_equal: return l != r;
+        case QuickOperator::less: return l < r;
+        case QuickOperator::greater: return l > r;
+        case QuickOperator::less_equal: return l <= r;
+        default: return l >= r;  // greater_equal
+    }
+}
+
 // Two strings joined in a fresh temporary block; "String too long" beyond
 // 255 bytes.
 CountedString* joined_strings(const CountedString* left, const CountedString* right);

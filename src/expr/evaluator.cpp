@@ -432,7 +432,7 @@ inline void combine_integers(Value* left, QuickOperator op, int64_t l, int64_t r
         case QuickOperator::and_: return set_integer(left, l & r);
         case QuickOperator::or_: return set_integer(left, l | r);
         case QuickOperator::xor_: return set_integer(left, l ^ r);
-        default: return set_integer(left, comparison_holds(op, compare_integers(l, r)) ? 1 : 0);
+        default: return set_integer(left, integers_compare(op, l, r) ? 1 : 0);
     }
 }
 
@@ -444,7 +444,7 @@ inline void combine_floats(Value* left, QuickOperator op, double l, double r) {
         case QuickOperator::subtract: return set_float(left, l - r);
         case QuickOperator::multiply: return set_float(left, l * r);
         case QuickOperator::divide: return set_float(left, float_quotient(l, r));
-        default: return set_integer(left, comparison_holds(op, compare_floats(l, r)) ? 1 : 0);
+        default: return set_integer(left, floats_compare(op, l, r) ? 1 : 0);
     }
 }
 
@@ -454,14 +454,38 @@ inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_d
 // operators of arithmetic.h straight on the values, with the promotions and
 // the results of the handlers, and every other case through the handler.
 [[gnu::always_inline]] inline void combine(Value* left, uint8_t token, QuickOperator op, Value* right) {
-    const uint8_t lt = left->type, rt = right->type;
-    if (op != QuickOperator::none) {
-        if (lt == TYPE_INTEGER && rt == TYPE_INTEGER) return combine_integers(left, op, left->i, right->i);
-        // Two floats, as the mixed case below would take them, without its tests.
-        if (lt == TYPE_FLOAT && rt == TYPE_FLOAT && !takes_integers(op)) return combine_floats(left, op, left->f, right->f);
-        if (lt != TYPE_STRING && rt != TYPE_STRING) {
+    // Each type is one bit: or'ed together they name a pair of one type.
+    switch (left->type | right->type) {
+        case TYPE_FLOAT: {
+            const double l = left->f, r = right->f;
+            switch (op) {
+                case QuickOperator::none: break;
+                case QuickOperator::add: return set_float(left, l + r);
+                case QuickOperator::subtract: return set_float(left, l - r);
+                case QuickOperator::multiply: return set_float(left, l * r);
+                case QuickOperator::divide: return set_float(left, float_quotient(l, r));
+                case QuickOperator::equal:
+                case QuickOperator::not_equal:
+                case QuickOperator::less:
+                case QuickOperator::greater:
+                case QuickOperator::less_equal:
+                case QuickOperator::greater_equal:
+                    return set_integer(left, floats_compare(op, l, r) ? 1 : 0);
+                default: {
+                    // Left before right, as promotion converts them.
+                    const int64_t li = float_to_integer(l);
+                    return combine_integers(left, op, li, float_to_integer(r));
+                }
+            }
+            break;
+        }
+        case TYPE_INTEGER:
+            if (op != QuickOperator::none) return combine_integers(left, op, left->i, right->i);
+            break;
+        case TYPE_FLOAT | TYPE_INTEGER: {
+            if (op == QuickOperator::none) break;
+            const uint8_t lt = left->type, rt = right->type;
             if (takes_integers(op)) {
-                // Left before right, as promotion converts them.
                 int64_t l = lt == TYPE_FLOAT ? float_to_integer(left->f) : left->i;
                 int64_t r = rt == TYPE_FLOAT ? float_to_integer(right->f) : right->i;
                 return combine_integers(left, op, l, r);
@@ -470,13 +494,14 @@ inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_d
             double r = rt == TYPE_FLOAT ? right->f : static_cast<double>(right->i);
             return combine_floats(left, op, l, r);
         }
-        if (lt == TYPE_STRING && rt == TYPE_STRING) {
+        case TYPE_STRING:
             if (op == QuickOperator::add) {
                 left->s = joined_strings(left->s, right->s);
                 return;
             }
             if (is_comparison(op)) return set_integer(left, comparison_holds(op, compare_strings(left->s, right->s)) ? 1 : 0);
-        }
+            break;
+        default: break;
     }
     combine_through_handler(left, token, right);
 }
@@ -509,6 +534,29 @@ struct RecordingScope {
     ~RecordingScope() { recorder = nullptr; }
 };
 
+// What every entry point does with the value: the type asked for in
+// `wanted` (0: any), and the expression's end, unless it may stop early.
+inline void deliver(Value& got, uint8_t wanted, Value& v) {
+    // The usual case: the type asked for, or any.
+    if (wanted == got.type || wanted == 0) [[likely]] {
+        v = got;
+        return;
+    }
+    if ((wanted & NUMERIC_TYPES) && got.type == TYPE_STRING) signal_error("Expected a number");
+    if ((wanted & TYPE_STRING) && (got.type & NUMERIC_TYPES)) signal_error("Expected a string");
+    if ((wanted & TYPE_FLOAT) && got.type == TYPE_INTEGER) got.f = static_cast<double>(got.i);
+    if ((wanted & TYPE_INTEGER) && got.type == TYPE_FLOAT) got.i = float_to_integer(got.f);
+    v = got;
+}
+inline bool ends_expression(uint8_t* p, const uint8_t* end) {
+    if (p == end) return true;
+    p = skip_spaces(p);
+    return *p == 0 || *p == ',' || *p == ')' || *p == '\'';
+}
+inline void check_expression_end(uint8_t* p, const uint8_t* end) {
+    if (!ends_expression(p, end)) signal_error("Expression syntax");
+}
+
 // The first successful evaluation at a position is kept as its steps.
 uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
     Recorder r;
@@ -521,107 +569,191 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
         RecordingScope scope(&r);
         p = evaluate_text(text, v, end);
     }
-    if (!r.too_big && r.depth == 1) remember_expression(text, end, r.steps, r.count, r.max_depth, p);
+    if (!r.too_big && r.depth == 1)
+        remember_expression(text, end, r.steps, r.count, r.max_depth, p, ends_expression(p, end));
     return p;
 }
 
+// A variable step whose reading does not hold: the variable table looks it
+// up (and makes it, or refuses it) as reading the text would.
+// Its look-up may evaluate (a subscript after a space), so the program's
+// steps are kept while it runs.
+[[gnu::noinline]] void read_variable_slowly(const Step& step, Value* v) {
+    *v = Value{};
+    compiled_expression_started();
+    expr_hooks.read_variable_at(step.text, step.number.site, v);
+    compiled_expression_ended();
+}
+[[gnu::always_inline]] inline void read_variable_step(const Step& step, unsigned variables, Value* v) {
+    if (reading_holds(*step.number.site, step.text, variables)) [[likely]]
+        load_reading(*step.number.site, v);
+    else
+        read_variable_slowly(step, v);
+}
+
+inline bool is_pair(StepKind kind) { return kind >= StepKind::pair_variable; }
+
+// A pair step (and the operand after it) into v.
+template <StepKind kind>
+[[gnu::always_inline]] inline void apply_pair(const Step* step, unsigned variables, Value* v) {
+    const Step& operand = step[1];
+    Value right;
+    read_variable_step(*step, variables, v);
+    switch (kind) {
+        case StepKind::pair_variable: read_variable_step(operand, *expr_hooks.variable_generation, &right); break;
+        case StepKind::pair_integer:
+            right.i = operand.number.i;
+            right.type = TYPE_INTEGER;
+            break;
+        default:
+            right.f = operand.number.f;
+            right.type = TYPE_FLOAT;
+            break;
+    }
+    combine(v, step->op, step->quick, &right);
+}
+
 // Does what the steps recorded did, in their order.
-uint8_t* replay_steps(const CompiledExpression& program, Value* result) {
+// The value goes to `result` as deliver gives it, with the type that
+// result.type asks for.
+[[gnu::noinline]] uint8_t* replay_steps(const CompiledExpression& program, Value& result) {
     // Read first: an evaluation a step starts may remember an expression
     // over this program's entry (its steps stay put while it runs).
     uint8_t* const end = program.end;
+    const uint8_t wanted = result.type;
     compiled_expression_started();
+    const unsigned* const variables = expr_hooks.variable_generation;
+    // Every step that pushes a value sets its type and the slot the type
+    // names; the other slots of a value mean nothing.
     Value stack[MAX_EXPRESSION_STACK];
-    int top = -1;
-    for (const Step *step = program.steps, *last = step + program.count; step < last; ++step) {
+    Value* top = stack - 1;
+    for (const Step *step = program.code, *last = step + program.code_count; step < last; ++step) {
         switch (step->kind) {
             case StepKind::integer:
-                stack[++top] = Value{};
-                stack[top].i = step->number.i;
-                stack[top].type = TYPE_INTEGER;
+                ++top;
+                top->i = step->number.i;
+                top->type = TYPE_INTEGER;
                 break;
             case StepKind::float_:
-                stack[++top] = Value{};
-                stack[top].f = step->number.f;
-                stack[top].type = TYPE_FLOAT;
+                ++top;
+                top->f = step->number.f;
+                top->type = TYPE_FLOAT;
                 break;
             case StepKind::string:
-                stack[++top] = Value{};
-                string_literal(step->text, &stack[top]);
+                *++top = Value{};
+                string_literal(step->text, top);
                 break;
             case StepKind::variable:
-                stack[++top] = Value{};
-                expr_hooks.read_variable_at(step->text, step->number.site, &stack[top]);
+                read_variable_step(*step, *variables, ++top);
                 break;
             case StepKind::name:
-                stack[++top] = Value{};
-                name_step(step->text, &stack[top]);
+                *++top = Value{};
+                name_step(step->text, top);
                 break;
             case StepKind::function:
-                stack[++top] = Value{};
-                call_function_at(step->text, step->number.close, &stack[top]);
+                *++top = Value{};
+                call_function_at(step->text, step->number.close, top);
                 break;
             case StepKind::argument_block: take_argument_block(); break;
             case StepKind::unread_argument_block: take_unread_block(); break;
             case StepKind::function_of_value:
-                call_function_of_value(step->text, step->number.close, step->op, &stack[top]);
+                call_function_of_value(step->text, step->number.close, step->op, top);
                 break;
-            case StepKind::not_: apply_not(&stack[top]); break;
-            case StepKind::negate: apply_negation(&stack[top]); break;
-            case StepKind::plus: require_number(&stack[top]); break;
+            case StepKind::not_: apply_not(top); break;
+            case StepKind::negate: apply_negation(top); break;
+            case StepKind::plus: require_number(top); break;
             case StepKind::binary:
-                combine(&stack[top - 1], step->op, step->quick, &stack[top]);
+                combine(top - 1, step->op, step->quick, top);
                 --top;
+                break;
+            case StepKind::binary_variable: {
+                Value right;
+                read_variable_step(*step, *variables, &right);
+                combine(top, step->op, step->quick, &right);
+                break;
+            }
+            case StepKind::binary_integer: {
+                Value right;
+                right.i = step->number.i;
+                right.type = TYPE_INTEGER;
+                combine(top, step->op, step->quick, &right);
+                break;
+            }
+            case StepKind::binary_float: {
+                Value right;
+                right.f = step->number.f;
+                right.type = TYPE_FLOAT;
+                combine(top, step->op, step->quick, &right);
+                break;
+            }
+            case StepKind::pair_variable:
+                apply_pair<StepKind::pair_variable>(step++, *variables, ++top);  // and its operand
+                break;
+            case StepKind::pair_integer:
+                apply_pair<StepKind::pair_integer>(step++, *variables, ++top);
+                break;
+            case StepKind::pair_float:
+                apply_pair<StepKind::pair_float>(step++, *variables, ++top);
                 break;
         }
     }
-    *result = stack[0];
     compiled_expression_ended();
+    deliver(stack[0], wanted, result);
     return end;
 }
 
-// `result` starts out empty, as the stack's values do.
-inline uint8_t* replay(const CompiledExpression& program, Value* result) {
+// An expression of the stored program evaluated before, run from its
+// steps, its value delivered into `result` (see deliver).
+inline uint8_t* replay(const CompiledExpression& program, Value& result) {
     // One step (a lone variable, array element, function call or literal: a
-    // subscript, an argument, a condition) needs no stack: it puts its value straight into
-    // the result.  What it needs is read out first, since an evaluation it
-    // starts may remember an expression over this program's entry.
+    // subscript, an argument, a condition) needs no stack.  What it needs is
+    // read out first, since an evaluation it starts may remember an
+    // expression over this program's entry.
+    if (program.code_count == 2 && is_pair(program.code[0].kind)) {
+        // A variable, a binary operator and a variable or a literal (X + 1,
+        // I <= N): no stack either.
+        Value v;
+        const unsigned variables = *expr_hooks.variable_generation;
+        switch (program.code[0].kind) {
+            case StepKind::pair_variable: apply_pair<StepKind::pair_variable>(program.code, variables, &v); break;
+            case StepKind::pair_integer: apply_pair<StepKind::pair_integer>(program.code, variables, &v); break;
+            default: apply_pair<StepKind::pair_float>(program.code, variables, &v); break;
+        }
+        deliver(v, result.type, result);
+        return program.end;
+    }
     if (program.count == 1) {
         const Step& step = program.steps[0];
         uint8_t* const text = step.text;
         uint8_t* const end = program.end;
+        Value got;
         switch (step.kind) {
-            case StepKind::variable: expr_hooks.read_variable_at(text, step.number.site, result); return end;
-            case StepKind::name: name_step(text, result); return end;
-            case StepKind::function: call_function_at(text, step.number.close, result); return end;
-            case StepKind::string: string_literal(text, result); return end;
+            case StepKind::variable:
+                read_variable_step(step, *expr_hooks.variable_generation, &got);
+                break;
+            case StepKind::name:
+                got = Value{};
+                name_step(text, &got);
+                break;
+            case StepKind::function:
+                got = Value{};
+                call_function_at(text, step.number.close, &got);
+                break;
+            case StepKind::string: string_literal(text, &got); break;
             case StepKind::integer:
-                result->i = step.number.i;
-                result->type = TYPE_INTEGER;
-                return end;
+                got.i = step.number.i;
+                got.type = TYPE_INTEGER;
+                break;
             case StepKind::float_:
-                result->f = step.number.f;
-                result->type = TYPE_FLOAT;
-                return end;
-            default: break;
+                got.f = step.number.f;
+                got.type = TYPE_FLOAT;
+                break;
+            default: return replay_steps(program, result);
         }
+        deliver(got, result.type, result);
+        return end;
     }
     return replay_steps(program, result);
-}
-
-// What every entry point does with the value: the type asked for in
-// `wanted` (0: any), and the expression's end, unless it may stop early.
-inline void deliver(Value& got, uint8_t wanted, Value& v) {
-    if ((wanted & NUMERIC_TYPES) && got.type == TYPE_STRING) signal_error("Expected a number");
-    if ((wanted & TYPE_STRING) && (got.type & NUMERIC_TYPES)) signal_error("Expected a string");
-    if ((wanted & TYPE_FLOAT) && got.type == TYPE_INTEGER) got.f = static_cast<double>(got.i);
-    if ((wanted & TYPE_INTEGER) && got.type == TYPE_FLOAT) got.i = float_to_integer(got.f);
-    v = got;
-}
-inline void check_expression_end(uint8_t* p, const uint8_t* end) {
-    if (p == end) return;
-    p = skip_spaces(p);
-    if (*p != 0 && *p != ',' && *p != ')' && *p != '\'') signal_error("Expression syntax");
 }
 
 // A built-in function met while recording.  When its handler's first
@@ -664,25 +796,22 @@ void call_function_of_value(uint8_t* p, uint8_t* close, uint8_t wanted, Value* v
     argument_ready = false;
 }
 
-// An expression of the stored program evaluated before, run from its steps.
+// An expression of the stored program evaluated before, run from its
+// steps.  Whether its text ends where an expression may end was found when
+// it was remembered; when it does not, the error comes where it came then.
 inline uint8_t* run_remembered(const CompiledExpression& program, const uint8_t* end, Value& result,
                                bool stop_early) {
-    Value v{};
-    uint8_t* p = replay(program, &v);
-    deliver(v, result.type, result);
-    if (!stop_early) check_expression_end(p, end);
+    uint8_t* p = replay(program, result);
+    if (!stop_early && !program.ends_cleanly) check_expression_end(p, end);
     return p;
 }
 
 uint8_t* evaluate_unrecorded(uint8_t* text, const uint8_t* end, Value& result, bool stop_early) {
+    if (may_compile_expression(text))
+        if (const CompiledExpression* program = find_compiled_expression(text, end))
+            return run_remembered(*program, end, result, stop_early);
     Value v{};
-    uint8_t* p;
-    if (may_compile_expression(text)) {
-        const CompiledExpression* program = find_compiled_expression(text, end);
-        p = program ? replay(*program, &v) : evaluate_recording(text, &v, end);
-    } else {
-        p = evaluate_text(text, &v, end);
-    }
+    uint8_t* p = may_compile_expression(text) ? evaluate_recording(text, &v, end) : evaluate_text(text, &v, end);
     deliver(v, result.type, result);
     if (!stop_early) check_expression_end(p, end);
     return p;
@@ -711,10 +840,10 @@ uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
         RecorderAside aside;
         return evaluate_unrecorded(text, nullptr, v, stop_early);
     }
-    // The usual case first: straight to the steps.
-    if (in_program_memory(text))
-        if (const CompiledExpression* program = find_compiled_expression(text))
-            return run_remembered(*program, nullptr, v, stop_early);
+    // The usual case first: straight to the steps.  Only stored text is
+    // remembered, so finding the text says it is stored.
+    if (const CompiledExpression* program = find_compiled_expression(text)) [[likely]]
+        return run_remembered(*program, nullptr, v, stop_early);
     return evaluate_unrecorded(text, nullptr, v, stop_early);
 }
 
@@ -723,9 +852,8 @@ uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
         RecorderAside aside;
         return evaluate_unrecorded(span.start, span.end, v, stop_early);
     }
-    if (in_program_memory(span.start))
-        if (const CompiledExpression* program = find_compiled_expression(span.start, span.end))
-            return run_remembered(*program, span.end, v, stop_early);
+    if (const CompiledExpression* program = find_compiled_expression(span.start, span.end)) [[likely]]
+        return run_remembered(*program, span.end, v, stop_early);
     return evaluate_unrecorded(span.start, span.end, v, stop_early);
 }
 

@@ -29,6 +29,7 @@ struct Value {
 // having done nothing, when it does not); and the call of the user FUNCTION
 // of index entry `routine` named at `name` (returns the position after its
 // argument list, with running.line the caller's again).
+struct VariableReading;
 struct ExprHooks {
     uint8_t* (*read_variable)(uint8_t* text, Value* v);
     bool (*read_element)(uint8_t* text, Value* v, bool no_function);
@@ -36,12 +37,15 @@ struct ExprHooks {
     // read_variable with what variable_site(text) gave, which is the same
     // for a text every time: a remembered variable keeps it, so that its
     // reading need not find it again.
-    void* (*variable_site)(const uint8_t* text);
-    uint8_t* (*read_variable_at)(uint8_t* text, void* site, Value* v);
+    const VariableReading* (*variable_site)(const uint8_t* text);
+    uint8_t* (*read_variable_at)(uint8_t* text, const VariableReading* site, Value* v);
     // call_function for a name of the stored program whose FUNCTION call was
     // made there before, while it still names that FUNCTION; null, having
     // done nothing, otherwise.
     uint8_t* (*call_known_function)(uint8_t* name, Value* v);
+    // The variable table's generation (see VariableReading, in
+    // expression_cache.h).
+    const unsigned* variable_generation;
 };
 extern ExprHooks expr_hooks;
 

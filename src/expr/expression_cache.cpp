@@ -9,47 +9,92 @@
 
 namespace {
 
-struct Entry {
-    const uint8_t* text;
-    const uint8_t* limit;
-    unsigned generation;
-    CompiledExpression program;
-};
-
-constexpr unsigned TABLE_SIZE = 4096;  // a power of two
 constexpr int ARENA_STEPS = 65536;
 
-Entry table[TABLE_SIZE];
 Step arena[ARENA_STEPS];
 int arena_used;
 
-Entry& entry_for(const uint8_t* text) {
-    return table[position_slot(text, TABLE_SIZE)];
+CompiledEntry& entry_for(const uint8_t* text) {
+    return compiled_table[position_slot(text, COMPILED_TABLE_SIZE)];
+}
+
+bool is_plain_operand(StepKind kind) {
+    return kind == StepKind::variable || kind == StepKind::integer || kind == StepKind::float_;
+}
+
+// A binary step whose right operand is a variable or a literal takes it
+// from the step, so the replay neither pushes nor pops it.
+StepKind fused_kind(StepKind operand) {
+    switch (operand) {
+        case StepKind::variable: return StepKind::binary_variable;
+        case StepKind::integer: return StepKind::binary_integer;
+        default: return StepKind::binary_float;
+    }
+}
+StepKind pair_kind(StepKind operand) {
+    switch (operand) {
+        case StepKind::variable: return StepKind::pair_variable;
+        case StepKind::integer: return StepKind::pair_integer;
+        default: return StepKind::pair_float;
+    }
+}
+
+// The replay code of `count` steps into `code` (room for `count`); returns
+// its length.  Each step keeps its place in the order: the operands are
+// still read left first, and the operator applied after them.
+int fuse_steps(const Step* steps, int count, Step* code) {
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        const Step& step = steps[k];
+        if (step.kind == StepKind::variable && k + 2 < count && is_plain_operand(steps[k + 1].kind) &&
+            steps[k + 2].kind == StepKind::binary) {
+            const Step& op = steps[k + 2];
+            code[n] = step;
+            code[n].kind = pair_kind(steps[k + 1].kind);
+            code[n].op = op.op;
+            code[n].quick = op.quick;
+            code[n + 1] = steps[k + 1];
+            n += 2;
+            k += 2;
+            continue;
+        }
+        // The operand before a binary step stands alone in the code (a
+        // pair takes its operator with it).
+        if (step.kind == StepKind::binary && k > 0 && is_plain_operand(steps[k - 1].kind)) {
+            Step& fused = code[n - 1];
+            fused.kind = fused_kind(steps[k - 1].kind);
+            fused.op = step.op;
+            fused.quick = step.quick;
+            continue;
+        }
+        code[n++] = step;
+    }
+    return n;
 }
 
 }  // namespace
 
-const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit) {
-    const Entry& e = entry_for(text);
-    return e.text == text && e.limit == limit && e.generation == program_generation ? &e.program : nullptr;
-}
+CompiledEntry compiled_table[COMPILED_TABLE_SIZE];
 
 bool may_compile_expression(const uint8_t* text) { return in_program_memory(text); }
 
 void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
-                         uint8_t* end) {
-    if (arena_used + count > ARENA_STEPS) {
+                         uint8_t* end, bool ends_cleanly) {
+    if (arena_used + 2 * count > ARENA_STEPS) {
         if (compiled_programs_running > 0) return;
-        std::memset(table, 0, sizeof table);
+        std::memset(compiled_table, 0, sizeof compiled_table);
         arena_used = 0;
     }
-    Entry& e = entry_for(text);
+    CompiledEntry& e = entry_for(text);
     // A program that runs now keeps its steps: they are never overwritten,
     // only left behind until the arena is emptied.
     Step* copy = arena + arena_used;
     std::memcpy(copy, steps, sizeof(Step) * static_cast<size_t>(count));
     arena_used += count;
-    e = {text, limit, program_generation, {copy, count, stack_needed, end}};
+    Step* code = arena + arena_used;
+    const int code_count = fuse_steps(steps, count, code);
+    arena_used += code_count;
+    e = {text, limit, program_generation, {copy, count, stack_needed, end, code, code_count, ends_cleanly}};
 }
 
 int compiled_programs_running;

@@ -7,11 +7,56 @@
 // while the stored program is unchanged; typed lines are never remembered,
 // since their buffer holds other text the next time.  What a step does at
 // run time (find a variable, call a FUNCTION) it decides again each time, so
-// nothing here depends on the variables, the routines or the options.
+// no program depends on the variables, the routines or the options; a
+// variable's reading (below), which the variable table keeps, is checked
+// against each of them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
+#include "core/engine.h"      // calls.depth
+#include "core/options.h"     // option.default_type
+#include "core/program.h"     // program_generation
 #include "expr/arithmetic.h"  // QuickOperator
+#include "expr/expr.h"
+
+// What the last reading of a remembered scalar found, kept by the variable
+// table at the variable's site.  While the stored text, the program, the
+// table's generation, the call level and OPTION DEFAULT are all what they
+// were then, the look-up would find the same entry and its checks (a
+// scalar, of the suffix's type) would pass again, since an entry changes
+// its kind or type only with the table's generation: the value is at
+// `value`, of type `type`, and reading it is only loading it.  Nothing
+// matches before the first reading of a text has passed its checks, so an
+// error comes where it always came.
+struct VariableReading {
+    const uint8_t* text;
+    unsigned program;
+    unsigned variables;
+    int depth;
+    uint8_t default_type;
+    uint8_t type;  // TYPE_FLOAT, TYPE_INTEGER or TYPE_STRING
+    int slot;      // the entry, for the table's own use
+    void* value;   // the number, or the counted string
+    uint8_t* end;  // of the reference
+};
+inline bool reading_holds(const VariableReading& r, const uint8_t* text, unsigned variables) {
+    return r.text == text && r.program == program_generation && r.variables == variables &&
+           r.depth == calls.depth && r.default_type == option.default_type;
+}
+// The value of a reading that holds, into v.
+inline void load_reading(const VariableReading& r, Value* v) {
+    v->type = r.type;
+    if (r.type == TYPE_STRING) {
+        v->s = static_cast<uint8_t*>(r.value);
+    } else {
+        // Both number slots: the one the type names is read.
+        uint64_t bits;
+        std::memcpy(&bits, r.value, sizeof bits);
+        std::memcpy(&v->f, &bits, sizeof v->f);
+        std::memcpy(&v->i, &bits, sizeof v->i);
+    }
+}
 
 enum class StepKind : uint8_t {
     integer,   // a literal: `number.i`
@@ -34,6 +79,17 @@ enum class StepKind : uint8_t {
     negate,
     plus,
     binary,    // `op` applied to the two values on top
+    // Only in a program's replay code (CompiledExpression::code): a binary
+    // step whose right operand is the one step before it, done as one.
+    binary_variable,  // `op` applied to the value on top and the variable at `text`
+    binary_integer,   // ... and the literal `number.i`
+    binary_float,     // ... and the literal `number.f`
+    // The variable at `text`, the operand the next entry of the code holds
+    // (a variable, integer or float step) and the binary operator `op` on
+    // them, done as one step that pushes the result.
+    pair_variable,
+    pair_integer,
+    pair_float,
 };
 
 struct Step {
@@ -45,15 +101,21 @@ struct Step {
         int64_t i;
         double f;
         uint8_t* close;  // a function's closing bracket; null for a system value
-        void* site;      // a variable's: what expr_hooks.variable_site gave for its text
+        const VariableReading* site;  // a variable's: what expr_hooks.variable_site gave for its text
     } number;
 };
 
+// `steps` are the steps as recorded; `code` is what the replay runs: the
+// same steps, with a binary step and the operand pushed right before it
+// made one.
 struct CompiledExpression {
     const Step* steps;
     int count;
     int stack_needed;  // values held at once
     uint8_t* end;      // where the expression's text ended
+    const Step* code;
+    int code_count;
+    bool ends_cleanly;  // the text ends where an expression may end (0, ',', ')', a comment, the bound)
 };
 
 constexpr int MAX_EXPRESSION_STEPS = 64;
@@ -62,13 +124,26 @@ constexpr int MAX_EXPRESSION_STACK = 16;
 // The remembered program for the expression at `text` evaluated up to the
 // bound `limit` (null: none; see evaluate_span), or null.  The same text
 // read to a different bound may be a different expression ("A" of "A = 1").
-const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit = nullptr);
+// Inline: every evaluation of the stored program starts here.
+struct CompiledEntry {
+    const uint8_t* text;
+    const uint8_t* limit;
+    unsigned generation;
+    CompiledExpression program;
+};
+constexpr unsigned COMPILED_TABLE_SIZE = 4096;  // a power of two
+extern CompiledEntry compiled_table[COMPILED_TABLE_SIZE];
+inline const CompiledExpression* find_compiled_expression(const uint8_t* text, const uint8_t* limit = nullptr) {
+    const CompiledEntry& e = compiled_table[position_slot(text, COMPILED_TABLE_SIZE)];
+    return e.text == text && e.limit == limit && e.generation == program_generation ? &e.program : nullptr;
+}
 // True when an expression at `text` may be remembered.
 bool may_compile_expression(const uint8_t* text);
 // Remembers `count` steps for the expression at `text` read up to `limit`
-// (copied; a full store drops it).
+// (copied; a full store drops it); `ends_cleanly` is whether the text after
+// it ends it.
 void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* steps, int count, int stack_needed,
-                         uint8_t* end);
+                         uint8_t* end, bool ends_cleanly);
 
 // Around every run of a remembered program: its steps must stay where they
 // are while it runs.  A run that an error ends never says it ended, so the

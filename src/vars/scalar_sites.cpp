@@ -23,7 +23,12 @@ namespace {
 // makes its locals in the same order at every call and level while the
 // free-slot choice puts them elsewhere each time.  Typed lines are not
 // remembered, since their buffer holds other text the next time.
+//
+// `reading` is what the last reading at the site that passed its checks
+// found (see VariableReading): the replay of an expression reads the value
+// straight from it, and so does read_variable.
 struct ScalarSite {
+    mutable VariableReading reading;
     const uint8_t* text;
     unsigned program;
     unsigned variables;  // variable_generation when the entry was last checked
@@ -170,14 +175,25 @@ namespace {
 
 // The existing-variable checks of a scalar, for the entry a site names;
 // always inlined, since the current-site read is made of little else.
+// What they found is kept as the site's reading.
 [[gnu::always_inline]] inline void* site_value(const ScalarSite& site) {
     last_found = site.slot;
     VariableEntry& e = VariableTable[site.slot];
     // existing_variable's checks of a scalar.
     if (e.bounds[0] != 0) signal_error("Array dimensions");
     check_entry_type(e, site.suffix);
-    if (e.type & (TYPE_STRING | VAR_REFERENCE)) return e.value.storage;
-    return &e.value;
+    void* value = (e.type & (TYPE_STRING | VAR_REFERENCE)) ? static_cast<void*>(e.value.storage) : &e.value;
+    VariableReading& r = site.reading;
+    r.text = site.text;
+    r.program = program_generation;
+    r.variables = variable_generation;
+    r.depth = calls.depth;
+    r.default_type = option.default_type;
+    r.type = static_cast<uint8_t>(e.type & TYPE_BITS);
+    r.slot = site.slot;
+    r.value = value;
+    r.end = site.end;
+    return value;
 }
 
 // The position a plain scalar look-up of `text` is remembered by: the text
@@ -225,6 +241,11 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
 // stored.  The rest of current_site runs out of line, so that the plain case
 // saves no registers.
 inline uint8_t* read_variable_of_site(uint8_t* text, ScalarSite& site, Value* v) {
+    if (reading_holds(site.reading, text, variable_generation)) [[likely]] {
+        last_found = site.reading.slot;
+        load_reading(site.reading, v);
+        return site.reading.end;
+    }
     if (site.text != text || site.program != program_generation) [[unlikely]]
         return read_variable_of_text(text, in_program_memory(text) ? text : nullptr, v);
     if (site.variables == variable_generation && site.depth == calls.depth) [[likely]] {
@@ -236,8 +257,9 @@ inline uint8_t* read_variable_of_site(uint8_t* text, ScalarSite& site, Value* v)
 
 uint8_t* read_variable(uint8_t* text, Value* v) { return read_variable_of_site(text, site_of(text), v); }
 
-void* variable_site(const uint8_t* text) { return &site_of(text); }
+const VariableReading* variable_site(const uint8_t* text) { return &site_of(text).reading; }
 
-uint8_t* read_variable_at(uint8_t* text, void* site, Value* v) {
-    return read_variable_of_site(text, *static_cast<ScalarSite*>(site), v);
+// The replay reads a reading that holds itself: this is the rest.
+uint8_t* read_variable_at(uint8_t* text, const VariableReading*, Value* v) {
+    return read_variable_of_site(text, site_of(text), v);
 }

@@ -166,8 +166,8 @@ inline void* scalar_target_value(const ScalarTarget& t) {
 uint8_t* read_variable(uint8_t* text, Value* v);
 // read_variable with where the reading of `text` is remembered, which is
 // variable_site(text) whenever it is asked.
-void* variable_site(const uint8_t* text);
-uint8_t* read_variable_at(uint8_t* text, void* site, Value* v);
+const VariableReading* variable_site(const uint8_t* text);
+uint8_t* read_variable_at(uint8_t* text, const VariableReading* site, Value* v);
 // read_variable for a name of the stored program right before a bracket,
 // without the reference's end, which the remembered steps know (see
 // ExprHooks::read_element).
