@@ -184,6 +184,27 @@ void run_remembered_then(const IfSite& site) {
 
 void if_statement(uint8_t* arguments, bool elseif_mode) {
     if (!elseif_mode) {
+        const IfSite& stored = if_site_of(arguments);
+        if (stored.text == arguments && stored.program == program_generation && !stored.with_else) [[likely]] {
+            // What it needs is read first: the condition may call a FUNCTION
+            // whose IFs take the slot.
+            const Span condition = stored.condition;
+            uint8_t* const target = stored.target;
+            uint8_t* const rest = stored.rest;
+            if (get_float(condition) != 0) {
+                if (target) go_to(target);
+                return;
+            }
+            if (target) {
+                go_to(rest);
+                return;
+            }
+            arguments = next_branch();
+            if (!arguments) return;
+            elseif_mode = true;
+        }
+    }
+    if (!elseif_mode) {
         // A copy: the condition may call a FUNCTION whose IFs take the slot.
         const IfSite site = if_site_of(arguments);
         if (site.text == arguments && site.program == program_generation) {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/engine.h"
 #include "core/errors.h"
+#include "core/program.h"
 #include "core/tokens.h"
 #include "expr/expr.h"
 #include "io/files.h"
@@ -53,11 +54,42 @@ void write_item(int destination, Span item) {
     }
 }
 
+constexpr int PRINT_SITE_ENTRIES = 15;
+
+// A PRINT of the stored program as its first run cut it, while the program
+// is the same (a list of up to PRINT_SITE_ENTRIES items and separators).
+struct PrintSite {
+    const uint8_t* text;
+    unsigned program;
+    int count;
+    Span entry[PRINT_SITE_ENTRIES];
+};
+constexpr unsigned PRINT_SITES = 64;  // a power of two
+PrintSite print_sites[PRINT_SITES];
+
+// The statement's items and separators into `list`: remembered, or cut now
+// (and remembered for the stored program).  A copy: an item's FUNCTION may
+// run a PRINT that takes the slot.
+void cut_print(uint8_t* text, SpanList& list) {
+    PrintSite& site = print_sites[position_slot(text, PRINT_SITES)];
+    if (site.text == text && site.program == program_generation) [[likely]] {
+        list.count = site.count;
+        for (int k = 0; k < site.count; ++k) list.entry[k] = site.entry[k];
+        return;
+    }
+    split_spans(list, text, MAX_PRINT_ENTRIES, ";,");
+    if (!in_program_memory(text) || list.count > PRINT_SITE_ENTRIES) return;
+    site.text = text;
+    site.program = program_generation;
+    site.count = list.count;
+    for (int k = 0; k < list.count; ++k) site.entry[k] = list.entry[k];
+}
+
 }  // namespace
 
 void cmd_print() {
     SpanList list;
-    split_spans(list, running.arguments, MAX_PRINT_ENTRIES, ";,");
+    cut_print(running.arguments, list);
     const Span* entries = list.entry;
     const int count = list.count;
 
