@@ -19,7 +19,7 @@ constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
 // it has one of those above and nothing follows that the evaluation would
 // refuse (nothing is remembered for an expression that failed).
 SiteSubscript site_subscript(uint8_t* text) {
-    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, SubscriptForm::general, {0}, nullptr, {0}, {0}};
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, SubscriptForm::general, {0}, nullptr, {0}, {0}, {0}, {0}};
     const CompiledExpression* program = find_compiled_expression(text);
     if (!program || program->steps[0].kind != StepKind::variable) return s;
     const uint8_t after = *skip_spaces(program->end);
@@ -120,9 +120,14 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
 }
 
 // How a ready site reads the subscript, from its variable's entry as found
-// (see SubscriptForm): the entry's type and where its value is stay as they
-// are while the table does.  False for the general form.
-bool plan_subscript(SiteSubscript& s) {
+// (see SubscriptForm), for the array's upper bound `bound` there: the
+// entry's type and where its value is stay as they are while the table
+// does, and so do the array's bounds and OPTION BASE, which cannot change
+// while an array is laid out.  False for the general form.
+bool plan_subscript(SiteSubscript& s, int bound) {
+    const int base = option.base;
+    s.low.f = base > 0 ? base - 0.5 : 0.0;
+    s.high.f = bound;
     const uint8_t type = VariableTable[s.found.entry].type & TYPE_BITS;
     s.value = scalar_target_value(s.found);
     s.form = SubscriptForm::general;
@@ -138,6 +143,8 @@ bool plan_subscript(SiteSubscript& s) {
         const int64_t n = !s.op ? 0 : s.number.i;
         s.scale.i = op == QuickOperator::multiply ? n : 1;
         s.offset.i = op == QuickOperator::add ? n : op == QuickOperator::subtract ? integer_difference(0, n) : 0;
+        s.low.i = base;
+        s.high.i = bound;
         s.form = SubscriptForm::integer;
     }
     return s.form != SubscriptForm::general;
@@ -188,7 +195,8 @@ bool plan_subscript(SiteSubscript& s) {
             site.ready = ready;
             if (ready) {
                 bool quick = count <= 2 && !site.long_name;
-                for (int k = 0; k < count; ++k) quick &= plan_subscript(site.subscripts[k]);
+                const VariableEntry& e = VariableTable[site.slot];
+                for (int k = 0; k < count; ++k) quick &= plan_subscript(site.subscripts[k], e.bounds[k]);
                 site.quick = quick;
             }
         }
@@ -252,19 +260,31 @@ namespace {
 }
 
 // A subscript of a ready site, as evaluating it and taking it would give it;
-// `quick` when the site has no subscript of the general form.
+// `quick` when the site has no subscript of the general form.  `within`
+// says that it lies within the array's bounds; otherwise the caller checks.
+// A float within its range is not negative, so its rounding half away from
+// zero is the truncation of value + 0.5, and no more than the upper bound,
+// so the rounding goes no higher.
 template <bool quick>
-[[gnu::always_inline]] inline int64_t ready_subscript(const SiteSubscript& s, int slot) {
+[[gnu::always_inline]] inline int64_t ready_subscript(const SiteSubscript& s, int slot, bool* within) {
     int64_t value;
     if (s.form == SubscriptForm::float_) {
         double f;
         std::memcpy(&f, s.value, sizeof f);
-        value = float_to_int32(f * s.scale.f + s.offset.f);
+        const double x = f * s.scale.f + s.offset.f;
+        *within = x >= s.low.f && x <= s.high.f;
+        if (*within) [[likely]]
+            return static_cast<int32_t>(x + 0.5);
+        value = float_to_int32(x);
     } else if (quick || s.form == SubscriptForm::integer) {
         int64_t i;
         std::memcpy(&i, s.value, sizeof i);
         value = wrap(bits(i) * bits(s.scale.i) + bits(s.offset.i));
+        *within = value >= s.low.i && value <= s.high.i;
+        if (*within) [[likely]]
+            return value;
     } else {
+        *within = false;
         value = general_subscript(s, slot);
     }
     if (value < option.base) signal_error("Dimensions");
@@ -278,21 +298,24 @@ template <bool quick>
 [[gnu::always_inline]] inline void* ready_element(const ArraySite& site) {
     const int count = site.count;
     const int slot = site.slot;
+    const VariableEntry& e = VariableTable[slot];
     if (count == 1) {
-        const int64_t s = ready_subscript<quick>(site.subscripts[0], slot);
+        bool within;
+        const int64_t s = ready_subscript<quick>(site.subscripts[0], slot, &within);
         last_found = slot;
-        const VariableEntry& e = VariableTable[slot];
-        if (s > e.bounds[0]) signal_error("Index out of bounds");
+        if (!within && s > e.bounds[0]) signal_error("Index out of bounds");
         return e.value.storage + (s - option.base) * element_size(e);
     }
     if (count == 2) {
-        const int64_t s0 = ready_subscript<quick>(site.subscripts[0], slot);
-        const int64_t s1 = ready_subscript<quick>(site.subscripts[1], slot);
+        bool within0, within1;
+        const int64_t s0 = ready_subscript<quick>(site.subscripts[0], slot, &within0);
+        const int64_t s1 = ready_subscript<quick>(site.subscripts[1], slot, &within1);
         last_found = slot;
-        const VariableEntry& e = VariableTable[slot];
         const int64_t base = option.base;
-        if (s1 > e.bounds[1]) signal_error("Index out of bounds");
-        if (s0 > e.bounds[0]) signal_error("Index out of bounds");
+        if (!(within0 && within1)) [[unlikely]] {
+            if (s1 > e.bounds[1]) signal_error("Index out of bounds");
+            if (s0 > e.bounds[0]) signal_error("Index out of bounds");
+        }
         return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
     }
     if constexpr (quick) {
@@ -300,9 +323,10 @@ template <bool quick>
     } else {
         Reference ref;
         ref.count = count;
-        for (int k = 0; k < count; ++k) ref.subscripts[k] = ready_subscript<quick>(site.subscripts[k], slot);
+        bool within;
+        for (int k = 0; k < count; ++k) ref.subscripts[k] = ready_subscript<quick>(site.subscripts[k], slot, &within);
         last_found = slot;
-        return element_address(VariableTable[slot], ref);
+        return element_address(e, ref);
     }
 }
 

@@ -185,12 +185,14 @@ struct SiteSubscript {
         double f;
     } number;
     // For a ready site: where the variable's value is, and what it is
-    // multiplied by and added to (see SubscriptForm).
+    // multiplied by and added to (see SubscriptForm); and the values from
+    // `low` to `high` (a float's before its rounding), which name an element
+    // within the bounds and need no other check.
     const void* value;
     union {
         int64_t i;
         double f;
-    } scale, offset;
+    } scale, offset, low, high;
 };
 
 // A plain look-up of an array element in the stored program: what reading
