@@ -419,7 +419,7 @@ void bind_arguments(uint8_t* caller_args, uint8_t* parameters, int level, Learni
 void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
     const int n = c.count;
     GivenArgument known[MAX_KNOWN];
-    for (int k = 0; k < n; ++k) known[k] = c.given[k];
+    std::memcpy(known, c.given, sizeof known);  // all of them: a copy of known size is a few moves
     Argument given[MAX_KNOWN];
     for (int k = 0; k < n; ++k) {
         // What take_reference_or_value and the binding read of it; the
@@ -600,7 +600,8 @@ uint8_t* call_function_from(uint8_t* name, int routine, const CallSite* known, d
                             uint8_t* type) {
     if (calls.function_bodies >= PLATFORM_FUNCTION_NESTING) signal_error("Not enough memory");
     uint8_t* caller_line = running.line;
-    const RoutineForm* form = known ? known_form(routine) : nullptr;
+    // A known call site is only handed out with its routine's form known.
+    const RoutineForm* form = known ? &form_slot(routine) : nullptr;
     const uint32_t stamp = form ? form->stamp : 0;
     Definition d;
     uint8_t result_type;

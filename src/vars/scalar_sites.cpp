@@ -206,8 +206,9 @@ const uint8_t* site_key(uint8_t* text, unsigned options, uint8_t explicit_type) 
 
 }  // namespace
 
-FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
-    const uint8_t* key = site_key(text, options, explicit_type);
+// A look-up no current or stamped site answers.
+[[gnu::noinline]] static FoundVariable locate_variable_of_text(uint8_t* text, unsigned options, uint8_t explicit_type,
+                                                               const uint8_t* key) {
     if (key)
         if (const ScalarSite* site = current_site(key)) {
             void* value = site_value(*site);
@@ -216,6 +217,26 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
     Reference ref;
     void* value = locate(text, options, explicit_type, ref, key);
     return {value, last_found};
+}
+
+FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_type) {
+    const uint8_t* key = site_key(text, options, explicit_type);
+    if (key) {
+        ScalarSite& site = site_of(key);
+        const int depth = calls.depth;
+        if (site.text == key && site.program == program_generation) {
+            if (site.variables == variable_generation && site.depth == depth) {
+                void* value = site_value(site);
+                return {value, last_found};
+            }
+            if (depth < LEVELS && site.form == level_form[depth] && site.form != 0) {
+                found_at(site, level_order[depth][site.made], depth);
+                void* value = site_value(site);
+                return {value, last_found};
+            }
+        }
+    }
+    return locate_variable_of_text(text, options, explicit_type, key);
 }
 
 // A read no current site answers: the reference is read and looked up.  Out
@@ -229,12 +250,24 @@ FoundVariable locate_variable(uint8_t* text, unsigned options, uint8_t explicit_
 
 // A read whose site holds the text in this program, but whose table or call
 // level changed since it was checked.
-[[gnu::noinline]] static uint8_t* read_variable_of_stale_site(uint8_t* text, ScalarSite& site, Value* v) {
+[[gnu::noinline]] static uint8_t* read_variable_of_checked_site(uint8_t* text, ScalarSite& site, Value* v) {
     if (const ScalarSite* checked = checked_site(site)) [[likely]] {
         load_value(static_cast<uint8_t*>(site_value(*checked)), v);
         return checked->end;
     }
     return read_variable_of_text(text, text, v);
+}
+
+// The same, first for a local of a level made like the one the site was
+// found at (checked_site's first question), with nothing else to set up.
+[[gnu::noinline]] static uint8_t* read_variable_of_stale_site(uint8_t* text, ScalarSite& site, Value* v) {
+    const int depth = calls.depth;
+    if (depth < LEVELS && site.form == level_form[depth] && site.form != 0) [[likely]] {
+        found_at(site, level_order[depth][site.made], depth);
+        load_value(static_cast<uint8_t*>(site_value(site)), v);
+        return site.end;
+    }
+    return read_variable_of_checked_site(text, site, v);
 }
 
 // Only stored text is ever remembered, so a site naming `text` says it is

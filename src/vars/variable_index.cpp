@@ -17,40 +17,7 @@ uint16_t next_at_level[MAX_VARIABLES];
 uint8_t level_of[MAX_VARIABLES];
 int deepest_level;
 
-namespace {
-
-// Bucket + 1 of the chain each slot is linked into; 0 when in none.
 uint16_t chain_of[MAX_VARIABLES];
-
-void unlink(uint16_t* head, uint16_t* next, int slot) {
-    while (*head != slot + 1) head = &next[*head - 1];
-    *head = next[slot];
-}
-
-void link_in_order(uint16_t* head, uint16_t* next, int slot) {
-    while (*head && *head < slot + 1) head = &next[*head - 1];
-    next[slot] = *head;
-    *head = static_cast<uint16_t>(slot + 1);
-}
-
-}  // namespace
-
-void index_entry(int slot, unsigned bucket, int level) {
-    // A slot named again in the chain it is in keeps its place there: the
-    // chain is in table order either way.
-    if (chain_of[slot] != bucket + 1) {
-        if (chain_of[slot]) unlink(&bucket_head[chain_of[slot] - 1], next_in_bucket, slot);
-        link_in_order(&bucket_head[bucket], next_in_bucket, slot);
-        chain_of[slot] = static_cast<uint16_t>(bucket + 1);
-    }
-    if (level_of[slot]) unlink(&level_head[level_of[slot]], next_at_level, slot);
-    level_of[slot] = static_cast<uint8_t>(level);
-    if (level == 0) return;
-    if (level_made[level] < LEVEL_ORDER) level_order[level][level_made[level]++] = static_cast<uint16_t>(slot);
-    level_buckets[level] |= bucket_bit(bucket);
-    link_in_order(&level_head[level], next_at_level, slot);
-    if (level > deepest_level) deepest_level = level;
-}
 
 int collect_locals(int level, int* slots) {
     int n = 0;

@@ -23,9 +23,6 @@ inline unsigned index_bucket(unsigned name_hash, int level) {
 extern uint16_t bucket_head[INDEX_BUCKETS];
 extern uint16_t next_in_bucket[MAX_VARIABLES];
 
-// Links `slot`, just named, into `bucket` and (for a local) into the list of
-// `level`, first unlinking it from wherever it was.
-void index_entry(int slot, unsigned bucket, int level);
 // The first locals a level made since it was last released, in the order
 // they were made: a routine's calls make their parameters in the same order
 // each time, wherever the free-slot choice puts them.  And a mask of the
@@ -79,6 +76,40 @@ template <class Visit>
     const int n = collect_locals(level, slots);
     for (int k = 0; k < n; ++k) visit(slots[k]);
 }
+// Bucket + 1 of the chain each slot is linked into; 0 when in none.
+extern uint16_t chain_of[MAX_VARIABLES];
+
+inline void unlink_slot(uint16_t* head, uint16_t* next, int slot) {
+    while (*head != slot + 1) head = &next[*head - 1];
+    *head = next[slot];
+}
+
+inline void link_in_order(uint16_t* head, uint16_t* next, int slot) {
+    while (*head && *head < slot + 1) head = &next[*head - 1];
+    next[slot] = *head;
+    *head = static_cast<uint16_t>(slot + 1);
+}
+
+// Links `slot`, just named, into `bucket` and (for a local) into the list of
+// `level`, first unlinking it from wherever it was.  Inline: every variable
+// made, and a call's locals each time, pass here.
+inline void index_entry(int slot, unsigned bucket, int level) {
+    // A slot named again in the chain it is in keeps its place there: the
+    // chain is in table order either way.
+    if (chain_of[slot] != bucket + 1) {
+        if (chain_of[slot]) unlink_slot(&bucket_head[chain_of[slot] - 1], next_in_bucket, slot);
+        link_in_order(&bucket_head[bucket], next_in_bucket, slot);
+        chain_of[slot] = static_cast<uint16_t>(bucket + 1);
+    }
+    if (level_of[slot]) unlink_slot(&level_head[level_of[slot]], next_at_level, slot);
+    level_of[slot] = static_cast<uint8_t>(level);
+    if (level == 0) return;
+    if (level_made[level] < LEVEL_ORDER) level_order[level][level_made[level]++] = static_cast<uint16_t>(slot);
+    level_buckets[level] |= bucket_bit(bucket);
+    link_in_order(&level_head[level], next_at_level, slot);
+    if (level > deepest_level) deepest_level = level;
+}
+
 // Forgets every link: the table is empty again.
 void clear_variable_index();
 
