@@ -618,10 +618,11 @@ template <StepKind kind>
 // result.type asks for.
 [[gnu::noinline]] uint8_t* replay_steps(const CompiledExpression& program, Value& result) {
     // Read first: an evaluation a step starts may remember an expression
-    // over this program's entry (its steps stay put while it runs).
+    // over this program's entry.  The steps that may start one (a name, a
+    // built-in, a variable's slow look-up) say so around it, and the steps
+    // stay put while it runs.
     uint8_t* const end = program.end;
     const uint8_t wanted = result.type;
-    compiled_expression_started();
     const unsigned* const variables = expr_hooks.variable_generation;
     // Every step that pushes a value sets its type and the slot the type
     // names; the other slots of a value mean nothing.
@@ -648,16 +649,22 @@ template <StepKind kind>
                 break;
             case StepKind::name:
                 *++top = Value{};
+                compiled_expression_started();
                 name_step(step->text, top);
+                compiled_expression_ended();
                 break;
             case StepKind::function:
                 *++top = Value{};
+                compiled_expression_started();
                 call_function_at(step->text, step->number.close, top);
+                compiled_expression_ended();
                 break;
             case StepKind::argument_block: take_argument_block(); break;
             case StepKind::unread_argument_block: take_unread_block(); break;
             case StepKind::function_of_value:
+                compiled_expression_started();
                 call_function_of_value(step->text, step->number.close, step->op, top);
+                compiled_expression_ended();
                 break;
             case StepKind::not_: apply_not(top); break;
             case StepKind::negate: apply_negation(top); break;
@@ -697,62 +704,64 @@ template <StepKind kind>
                 break;
         }
     }
-    compiled_expression_ended();
     deliver(stack[0], wanted, result);
     return end;
 }
 
+// A variable, a binary operator and a variable or a literal (X + 1, I <= N)
+// needs no stack.
+[[gnu::noinline]] uint8_t* replay_pair(const CompiledExpression& program, Value& result) {
+    Value v;
+    const unsigned variables = *expr_hooks.variable_generation;
+    switch (program.code[0].kind) {
+        case StepKind::pair_variable: apply_pair<StepKind::pair_variable>(program.code, variables, &v); break;
+        case StepKind::pair_integer: apply_pair<StepKind::pair_integer>(program.code, variables, &v); break;
+        default: apply_pair<StepKind::pair_float>(program.code, variables, &v); break;
+    }
+    deliver(v, result.type, result);
+    return program.end;
+}
+
+// Nor does one step (a lone variable, array element, function call or
+// literal: a subscript, an argument, a condition).  What it needs is read
+// out first, since an evaluation it starts may remember an expression over
+// this program's entry.
+[[gnu::noinline]] uint8_t* replay_one(const CompiledExpression& program, Value& result) {
+    const Step& step = program.steps[0];
+    uint8_t* const text = step.text;
+    uint8_t* const end = program.end;
+    Value got;
+    switch (step.kind) {
+        case StepKind::variable: read_variable_step(step, *expr_hooks.variable_generation, &got); break;
+        case StepKind::name:
+            got = Value{};
+            name_step(text, &got);
+            break;
+        case StepKind::function:
+            got = Value{};
+            call_function_at(text, step.number.close, &got);
+            break;
+        case StepKind::string: string_literal(text, &got); break;
+        case StepKind::integer:
+            got.i = step.number.i;
+            got.type = TYPE_INTEGER;
+            break;
+        case StepKind::float_:
+            got.f = step.number.f;
+            got.type = TYPE_FLOAT;
+            break;
+        default: return replay_steps(program, result);
+    }
+    deliver(got, result.type, result);
+    return end;
+}
+
 // An expression of the stored program evaluated before, run from its
-// steps, its value delivered into `result` (see deliver).
+// steps, its value delivered into `result` (see deliver).  Each way has its
+// own frame, so that the choice costs none.
 inline uint8_t* replay(const CompiledExpression& program, Value& result) {
-    // One step (a lone variable, array element, function call or literal: a
-    // subscript, an argument, a condition) needs no stack.  What it needs is
-    // read out first, since an evaluation it starts may remember an
-    // expression over this program's entry.
-    if (program.code_count == 2 && is_pair(program.code[0].kind)) {
-        // A variable, a binary operator and a variable or a literal (X + 1,
-        // I <= N): no stack either.
-        Value v;
-        const unsigned variables = *expr_hooks.variable_generation;
-        switch (program.code[0].kind) {
-            case StepKind::pair_variable: apply_pair<StepKind::pair_variable>(program.code, variables, &v); break;
-            case StepKind::pair_integer: apply_pair<StepKind::pair_integer>(program.code, variables, &v); break;
-            default: apply_pair<StepKind::pair_float>(program.code, variables, &v); break;
-        }
-        deliver(v, result.type, result);
-        return program.end;
-    }
-    if (program.count == 1) {
-        const Step& step = program.steps[0];
-        uint8_t* const text = step.text;
-        uint8_t* const end = program.end;
-        Value got;
-        switch (step.kind) {
-            case StepKind::variable:
-                read_variable_step(step, *expr_hooks.variable_generation, &got);
-                break;
-            case StepKind::name:
-                got = Value{};
-                name_step(text, &got);
-                break;
-            case StepKind::function:
-                got = Value{};
-                call_function_at(text, step.number.close, &got);
-                break;
-            case StepKind::string: string_literal(text, &got); break;
-            case StepKind::integer:
-                got.i = step.number.i;
-                got.type = TYPE_INTEGER;
-                break;
-            case StepKind::float_:
-                got.f = step.number.f;
-                got.type = TYPE_FLOAT;
-                break;
-            default: return replay_steps(program, result);
-        }
-        deliver(got, result.type, result);
-        return end;
-    }
+    if (program.code_count == 2 && is_pair(program.code[0].kind)) return replay_pair(program, result);
+    if (program.count == 1) return replay_one(program, result);
     return replay_steps(program, result);
 }
 
