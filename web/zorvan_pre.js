@@ -81,8 +81,7 @@ Module['zv'] = (function () {
 
     ended: function (status) {
       if (files.dirty) storeChanges();
-      // `at` is the time of day in ms, as the page's clock has it too.
-      post({ type: 'ended', status: status, ms: performance.now() - started, at: performance.timeOrigin + performance.now() });
+      post({ type: 'ended', status: status, ms: performance.now() - started });
     },
   };
 

@@ -90,16 +90,19 @@ CaseSite& case_site_of(const uint8_t* at) { return case_sites[position_slot(at, 
 // What a value's text turned out to be, once evaluated there.
 CaseValue noted_value(uint8_t* text) {
     CaseValue noted{text, 0, {0}};
+    // A number, or a number after a minus sign (negated as the evaluator
+    // negates it).
     const CompiledExpression* program = find_compiled_expression(text);
-    if (program && program->count == 1) {
-        const Step& step = program->steps[0];
-        if (step.kind == StepKind::integer) {
-            noted.literal = TYPE_INTEGER;
-            noted.number.i = step.number.i;
-        } else if (step.kind == StepKind::float_) {
-            noted.literal = TYPE_FLOAT;
-            noted.number.f = step.number.f;
-        }
+    if (!program || program->count > 2) return noted;
+    const bool negated = program->count == 2;
+    if (negated && program->steps[1].kind != StepKind::negate) return noted;
+    const Step& step = program->steps[0];
+    if (step.kind == StepKind::integer) {
+        noted.literal = TYPE_INTEGER;
+        noted.number.i = negated ? static_cast<int64_t>(0 - static_cast<uint64_t>(step.number.i)) : step.number.i;
+    } else if (step.kind == StepKind::float_) {
+        noted.literal = TYPE_FLOAT;
+        noted.number.f = negated ? -step.number.f : step.number.f;
     }
     return noted;
 }
@@ -271,6 +274,98 @@ void skip_to_end_select(uint8_t* from) {
     go_to_line(end.line, after);
 }
 
+// A SELECT of the stored program whose CASEs all test integer literals, once
+// each of them has been read to its end: its items in order, each with the
+// branch it leads to, and where execution goes when none matches (CASE ELSE
+// or END SELECT), as the CASE tests and the scans between them found them.
+// Testing literals evaluates nothing and raises nothing, so a number
+// selector is matched here with no CASE read at all.  Kept while the
+// program is the same; made from what the CASE sites and the scans keep.
+struct FlatItem {
+    int64_t low, high;  // a value is a range of one
+    int branch;
+};
+struct BranchTarget {
+    uint8_t* line;
+    uint8_t* after;
+};
+constexpr int FLAT_ITEMS = 16;
+constexpr int FLAT_BRANCHES = 9;  // the CASEs and where none matches
+struct FlatSelect {
+    const uint8_t* from;  // the SELECT statement's end
+    const uint8_t* line;
+    unsigned program;
+    int items;
+    FlatItem item[FLAT_ITEMS];
+    BranchTarget branch[FLAT_BRANCHES];
+    BranchTarget none;
+};
+constexpr unsigned FLAT_SELECTS = 32;  // a power of two
+FlatSelect flat_selects[FLAT_SELECTS];
+
+FlatSelect& flat_select_of(const uint8_t* from) { return flat_selects[position_slot(from, FLAT_SELECTS)]; }
+
+// The scan from `from` (in `line`) to the next branch, when it is kept.
+const BlockEndRecord* kept_branch_scan(const uint8_t* from, const uint8_t* line) {
+    const BlockEndRecord& r = block_end_record(from, BlockKind::case_branch);
+    if (r.at == from && r.line_in == line && r.kind == BlockKind::case_branch && r.program == program_generation)
+        return &r;
+    return nullptr;
+}
+
+// Makes the flat form of the SELECT whose statement ends at `from` (in
+// `line`) when everything it needs is known; else leaves the slot alone.
+void flatten_select(uint8_t* from, uint8_t* line) {
+    if (!in_program_memory(from)) return;
+    FlatSelect flat;
+    flat.from = from;
+    flat.line = line;
+    flat.program = program_generation;
+    flat.items = 0;
+    const uint8_t* scan_from = from;
+    const uint8_t* scan_line = line;
+    for (int branch = 0;; ++branch) {
+        const BlockEndRecord* r = kept_branch_scan(scan_from, scan_line);
+        if (!r) return;
+        uint8_t* p = r->end.statement;
+        const BranchTarget target{r->end.line, r->after};
+        if (*p != codes.cmd_case) {
+            // CASE ELSE passes its end check when nothing follows it.
+            if (*p == codes.cmd_case_else) {
+                const uint8_t* rest = skip_spaces(p + 1);
+                if (*rest != 0 && *rest != '\'') return;
+            }
+            flat.none = target;
+            break;
+        }
+        if (branch == FLAT_BRANCHES) return;
+        const CaseSite& site = case_site_of(p);
+        if (site.at != p || site.program != program_generation || !site.complete) return;
+        if (flat.items + site.known > FLAT_ITEMS) return;
+        for (int k = 0; k < site.known; ++k) {
+            const CaseItem& item = site.item[k];
+            if (!item.integers) return;
+            const int64_t low = item.low.number.i;
+            const int64_t high = item.form == ItemForm::value ? low : item.high.number.i;
+            flat.item[flat.items++] = {low, high, branch};
+        }
+        flat.branch[branch] = target;
+        scan_from = p;
+        scan_line = r->end.line;
+    }
+    flat_select_of(from) = flat;
+}
+
+// The branch of a flat SELECT for a number selector.
+template <typename Number>
+const BranchTarget& flat_branch(const FlatSelect& flat, Number n) {
+    for (int k = 0; k < flat.items; ++k) {
+        const FlatItem& item = flat.item[k];
+        if (n >= static_cast<Number>(item.low) && n <= static_cast<Number>(item.high)) return flat.branch[item.branch];
+    }
+    return flat.none;
+}
+
 }  // namespace
 
 void cmd_select_case() {
@@ -281,6 +376,17 @@ void cmd_select_case() {
     if (type == TYPE_STRING) copy_counted_string(sel.s, static_cast<CountedString*>(value));
     else if (type == TYPE_INTEGER) sel.i = *static_cast<int64_t*>(value);
     else sel.f = *static_cast<double*>(value);
+
+    if (type != TYPE_STRING) {
+        const FlatSelect& flat = flat_select_of(running.next);
+        if (flat.from == running.next && flat.line == running.line && flat.program == program_generation) {
+            const BranchTarget& to = type == TYPE_INTEGER ? flat_branch(flat, sel.i) : flat_branch(flat, sel.f);
+            go_to_line(to.line, to.after);
+            return;
+        }
+    }
+    uint8_t* const from = running.next;
+    uint8_t* const from_line = running.line;
 
     // A CASE's tests name its own line in their errors.  The line is set and
     // put back by hand (no object with a destructor in the loop): an error
@@ -306,6 +412,7 @@ void cmd_select_case() {
         break;
     }
     go_to_line(end.line, after);
+    flatten_select(from, from_line);
 }
 
 void cmd_case() { skip_to_end_select(running.next); }
