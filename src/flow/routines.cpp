@@ -435,7 +435,8 @@ void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
         // Only "()" makes the whole-array option matter: a name alone or an
         // element is the same look-up without it, and so may use the
         // remembered scalar and element look-ups.
-        take_reference_or_value(a, kind != Given::value, a.whole_array ? LOOKUP_WHOLE_ARRAY : 0);
+        if (kind == Given::value) evaluate_argument(a);
+        else take_reference_or_value(a, true, a.whole_array ? LOOKUP_WHOLE_ARRAY : 0);
     }
     calls.depth = level;
     routine_level = level;
