@@ -19,7 +19,7 @@ constexpr ScalarTarget NOTHING_FOUND{0, 0, 0, -1};
 // it has one of those above and nothing follows that the evaluation would
 // refuse (nothing is remembered for an expression that failed).
 SiteSubscript site_subscript(uint8_t* text) {
-    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, SubscriptForm::general, {0}, nullptr, {0}, {0}, {0}, {0}};
+    SiteSubscript s{text, nullptr, NOTHING_FOUND, 0, QuickOperator::none, 0, SubscriptForm::general, {0}, nullptr, {}, {}};
     const CompiledExpression* program = find_compiled_expression(text);
     if (!program || program->steps[0].kind != StepKind::variable) return s;
     const uint8_t after = *skip_spaces(program->end);
@@ -126,8 +126,8 @@ bool evaluate_site_subscript(SiteSubscript& s, Value& v) {
 // while an array is laid out.  False for the general form.
 bool plan_subscript(SiteSubscript& s, int bound) {
     const int base = option.base;
-    s.low.f = base > 0 ? base - 0.5 : 0.0;
-    s.high.f = bound;
+    s.f.low = base > 0 ? base - 0.5 : 0.0;
+    s.f.high = bound;
     const uint8_t type = VariableTable[s.found.entry].type & TYPE_BITS;
     s.value = scalar_target_value(s.found);
     s.form = SubscriptForm::general;
@@ -136,15 +136,15 @@ bool plan_subscript(SiteSubscript& s, int bound) {
     if (s.op && !arithmetic) return false;
     if (type == TYPE_FLOAT) {
         const double n = !s.op ? 0.0 : s.number_type == TYPE_INTEGER ? static_cast<double>(s.number.i) : s.number.f;
-        s.scale.f = op == QuickOperator::multiply ? n : 1.0;
-        s.offset.f = op == QuickOperator::add ? n : op == QuickOperator::subtract ? -n : 0.0;
+        s.f.scale = op == QuickOperator::multiply ? n : 1.0;
+        s.f.offset = op == QuickOperator::add ? n : op == QuickOperator::subtract ? -n : 0.0;
         s.form = SubscriptForm::float_;
     } else if (type == TYPE_INTEGER && (!s.op || s.number_type == TYPE_INTEGER)) {
         const int64_t n = !s.op ? 0 : s.number.i;
-        s.scale.i = op == QuickOperator::multiply ? n : 1;
-        s.offset.i = op == QuickOperator::add ? n : op == QuickOperator::subtract ? integer_difference(0, n) : 0;
-        s.low.i = base;
-        s.high.i = bound;
+        s.i.scale = op == QuickOperator::multiply ? n : 1;
+        s.i.offset = op == QuickOperator::add ? n : op == QuickOperator::subtract ? integer_difference(0, n) : 0;
+        s.i.low = base;
+        s.i.high = bound;
         s.form = SubscriptForm::integer;
     }
     return s.form != SubscriptForm::general;
@@ -194,10 +194,14 @@ bool plan_subscript(SiteSubscript& s, int bound) {
             }
             site.ready = ready;
             if (ready) {
-                bool quick = count <= 2 && !site.long_name;
+                bool quick = count >= 1 && count <= 2 && !site.long_name;
                 const VariableEntry& e = VariableTable[site.slot];
                 for (int k = 0; k < count; ++k) quick &= plan_subscript(site.subscripts[k], e.bounds[k]);
                 site.quick = quick;
+                site.element_type = e.type & TYPE_BITS;
+                site.size = static_cast<int64_t>(element_size(e));
+                site.stride = count == 2 ? (e.bounds[0] - option.base + 1) * site.size : 0;
+                site.origin = option.base * (site.size + site.stride);
             }
         }
         return element_address(VariableTable[site.slot], ref);
@@ -271,16 +275,16 @@ template <bool quick>
     if (s.form == SubscriptForm::float_) {
         double f;
         std::memcpy(&f, s.value, sizeof f);
-        const double x = f * s.scale.f + s.offset.f;
-        *within = x >= s.low.f && x <= s.high.f;
+        const double x = f * s.f.scale + s.f.offset;
+        *within = x >= s.f.low && x <= s.f.high;
         if (*within) [[likely]]
             return static_cast<int32_t>(x + 0.5);
         value = float_to_int32(x);
     } else if (quick || s.form == SubscriptForm::integer) {
         int64_t i;
         std::memcpy(&i, s.value, sizeof i);
-        value = wrap(bits(i) * bits(s.scale.i) + bits(s.offset.i));
-        *within = value >= s.low.i && value <= s.high.i;
+        value = wrap(bits(i) * bits(s.i.scale) + bits(s.i.offset));
+        *within = value >= s.i.low && value <= s.i.high;
         if (*within) [[likely]]
             return value;
     } else {
@@ -299,27 +303,23 @@ template <bool quick>
     const int count = site.count;
     const int slot = site.slot;
     const VariableEntry& e = VariableTable[slot];
-    if (count == 1) {
-        bool within;
-        const int64_t s = ready_subscript<quick>(site.subscripts[0], slot, &within);
-        last_found = slot;
-        if (!within && s > e.bounds[0]) signal_error("Index out of bounds");
-        return e.value.storage + (s - option.base) * element_size(e);
-    }
-    if (count == 2) {
+    if constexpr (quick) {
+        if (count == 1) {
+            bool within;
+            const int64_t s = ready_subscript<quick>(site.subscripts[0], slot, &within);
+            last_found = slot;
+            if (!within && s > e.bounds[0]) signal_error("Index out of bounds");
+            return e.value.storage + s * site.size - site.origin;
+        }
         bool within0, within1;
         const int64_t s0 = ready_subscript<quick>(site.subscripts[0], slot, &within0);
         const int64_t s1 = ready_subscript<quick>(site.subscripts[1], slot, &within1);
         last_found = slot;
-        const int64_t base = option.base;
         if (!(within0 && within1)) [[unlikely]] {
             if (s1 > e.bounds[1]) signal_error("Index out of bounds");
             if (s0 > e.bounds[0]) signal_error("Index out of bounds");
         }
-        return e.value.storage + ((s1 - base) * (e.bounds[0] - base + 1) + (s0 - base)) * element_size(e);
-    }
-    if constexpr (quick) {
-        __builtin_unreachable();  // a quick site has one or two
+        return e.value.storage + s0 * site.size + s1 * site.stride - site.origin;
     } else {
         Reference ref;
         ref.count = count;
@@ -371,7 +371,7 @@ bool read_element(uint8_t* text, Value* v, bool no_function) {
     const ArraySite& site = array_site_of(text);
     if (site.text == text && site.program == program_generation && site.routines == routine_index_generation &&
         site_quick(site)) {
-        load_value(static_cast<const uint8_t*>(ready_element<true>(site)), v);
+        load_value(static_cast<const uint8_t*>(ready_element<true>(site)), site.element_type, v);
         return true;
     }
     return read_unready_element(text, v, no_function);

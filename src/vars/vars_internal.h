@@ -147,12 +147,16 @@ bool holds_name(const char* name, int length, unsigned hash, int slot);
 
 void remember_site(const uint8_t* key, const Reference& ref, uint8_t* end);
 
+// The value at `value` of `type`, into v.
+inline void load_value(const uint8_t* value, uint8_t type, Value* v) {
+    v->type = type;
+    if (type == TYPE_STRING) v->s = const_cast<uint8_t*>(value);
+    else if (type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
+    else std::memcpy(&v->f, value, sizeof v->f);
+}
 // The value at `value` of the entry last found, into v.
 inline void load_value(const uint8_t* value, Value* v) {
-    v->type = VariableTable[last_found].type & TYPE_BITS;
-    if (v->type == TYPE_STRING) v->s = const_cast<uint8_t*>(value);
-    else if (v->type == TYPE_INTEGER) std::memcpy(&v->i, value, sizeof v->i);
-    else std::memcpy(&v->f, value, sizeof v->f);
+    load_value(value, VariableTable[last_found].type & TYPE_BITS, v);
 }
 
 // ---- The remembered array sites (array_sites.cpp) -------------------------
@@ -189,10 +193,12 @@ struct SiteSubscript {
     // `low` to `high` (a float's before its rounding), which name an element
     // within the bounds and need no other check.
     const void* value;
-    union {
-        int64_t i;
-        double f;
-    } scale, offset, low, high;
+    template <typename T>
+    struct Line {
+        T scale, offset, low, high;
+    };
+    Line<double> f;   // the float form's
+    Line<int64_t> i;  // the integer form's (apart, so that neither is read as the other)
 };
 
 // A plain look-up of an array element in the stored program: what reading
@@ -223,6 +229,11 @@ struct ArraySite {
     // Ready, with one or two subscripts, none of the general form, and a
     // name the end of the reference does not refuse.
     bool quick;
+    // For a quick site, the layout of its entry's elements, which stays as
+    // it is while the entry does: an element's type, and its address as
+    // storage + s0 * size + s1 * stride - origin.
+    uint8_t element_type;
+    int64_t size, stride, origin;
     uint8_t* end;       // of the reference
     SiteSubscript subscripts[MAX_DIMENSIONS];
     // The name, as an entry holds it (capitals, zero-filled), so that once
