@@ -449,13 +449,18 @@ inline void combine_floats(Value* left, QuickOperator op, double l, double r) {
 }
 
 inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_divide; }
+inline bool takes_floats(QuickOperator op) { return op != QuickOperator::none && !takes_integers(op); }
 
 // Applies `op` (quick_operator_of the token `token`) to the operands: the
 // operators of arithmetic.h straight on the values, with the promotions and
 // the results of the handlers, and every other case through the handler.
 [[gnu::always_inline]] inline void combine(Value* left, uint8_t token, QuickOperator op, Value* right) {
     // Each type is one bit: or'ed together they name a pair of one type.
-    switch (left->type | right->type) {
+    // Two floats, the usual pair, first.
+    const uint8_t pair = left->type | right->type;
+    if (pair == TYPE_FLOAT && takes_floats(op)) [[likely]]
+        return combine_floats(left, op, left->f, right->f);
+    switch (pair) {
         case TYPE_FLOAT: {
             const double l = left->f, r = right->f;
             switch (op) {
@@ -504,6 +509,24 @@ inline bool takes_integers(QuickOperator op) { return op >= QuickOperator::int_d
         default: break;
     }
     combine_through_handler(left, token, right);
+}
+
+// combine with a literal on the right: a float on the left, the usual
+// case (C + 1, X < 1000), first, as the promotion would take them.
+[[gnu::always_inline]] inline void combine_with_integer(Value* left, uint8_t token, QuickOperator op, int64_t r) {
+    if (left->type == TYPE_FLOAT && takes_floats(op)) [[likely]]
+        return combine_floats(left, op, left->f, static_cast<double>(r));
+    Value right;
+    right.i = r;
+    right.type = TYPE_INTEGER;
+    combine(left, token, op, &right);
+}
+[[gnu::always_inline]] inline void combine_with_float(Value* left, uint8_t token, QuickOperator op, double r) {
+    if (left->type == TYPE_FLOAT && takes_floats(op)) [[likely]] return combine_floats(left, op, left->f, r);
+    Value right;
+    right.f = r;
+    right.type = TYPE_FLOAT;
+    combine(left, token, op, &right);
 }
 
 // Precedence climbing: operators that bind tighter than `*op` (a smaller
@@ -597,20 +620,16 @@ inline bool is_pair(StepKind kind) { return kind >= StepKind::pair_variable; }
 template <StepKind kind>
 [[gnu::always_inline]] inline void apply_pair(const Step* step, unsigned variables, Value* v) {
     const Step& operand = step[1];
-    Value right;
     read_variable_step(*step, variables, v);
     switch (kind) {
-        case StepKind::pair_variable: read_variable_step(operand, *expr_hooks.variable_generation, &right); break;
-        case StepKind::pair_integer:
-            right.i = operand.number.i;
-            right.type = TYPE_INTEGER;
-            break;
-        default:
-            right.f = operand.number.f;
-            right.type = TYPE_FLOAT;
-            break;
+        case StepKind::pair_variable: {
+            Value right;
+            read_variable_step(operand, *expr_hooks.variable_generation, &right);
+            return combine(v, step->op, step->quick, &right);
+        }
+        case StepKind::pair_integer: return combine_with_integer(v, step->op, step->quick, operand.number.i);
+        default: return combine_with_float(v, step->op, step->quick, operand.number.f);
     }
-    combine(v, step->op, step->quick, &right);
 }
 
 // Does what the steps recorded did, in their order.
@@ -679,20 +698,8 @@ template <StepKind kind>
                 combine(top, step->op, step->quick, &right);
                 break;
             }
-            case StepKind::binary_integer: {
-                Value right;
-                right.i = step->number.i;
-                right.type = TYPE_INTEGER;
-                combine(top, step->op, step->quick, &right);
-                break;
-            }
-            case StepKind::binary_float: {
-                Value right;
-                right.f = step->number.f;
-                right.type = TYPE_FLOAT;
-                combine(top, step->op, step->quick, &right);
-                break;
-            }
+            case StepKind::binary_integer: combine_with_integer(top, step->op, step->quick, step->number.i); break;
+            case StepKind::binary_float: combine_with_float(top, step->op, step->quick, step->number.f); break;
             case StepKind::pair_variable:
                 apply_pair<StepKind::pair_variable>(step++, *variables, ++top);  // and its operand
                 break;
@@ -702,6 +709,7 @@ template <StepKind kind>
             case StepKind::pair_float:
                 apply_pair<StepKind::pair_float>(step++, *variables, ++top);
                 break;
+            default: __builtin_unreachable();  // the code holds no other kind
         }
     }
     deliver(stack[0], wanted, result);
