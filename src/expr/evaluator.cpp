@@ -184,8 +184,6 @@ bool argument_ready;
 // The same for a handler that reads several arguments: the steps before
 // left their values, from `first` up, in the order it reads them; `entries`
 // is what its split counted.
-const Value* ready_values;
-int ready_entries;
 
 [[gnu::noinline]] void call_function_of_values(uint8_t* p, uint8_t* close, uint8_t entries, Value* first);
 [[gnu::noinline]] void deliver_argument(Value* v, const Step& step);
@@ -703,8 +701,14 @@ template <StepKind kind>
                 compiled_expression_ended();
                 break;
             case StepKind::value_function: apply_value_function(top, *step); break;
+            // Conversions and checks that have nothing to do are seen here.
             case StepKind::argument_value:
-            case StepKind::argument_in_range: deliver_argument(top, *step); break;
+                if (top->type != step->op) deliver_argument(top, *step);
+                break;
+            case StepKind::argument_in_range:
+                if (top->type != TYPE_INTEGER || top->i < step->number.range.min || top->i > step->number.range.max)
+                    deliver_argument(top, *step);
+                break;
             case StepKind::function_of_values:
                 top -= (step->op + 1) / 2 - 1;
                 call_function_of_values(step->text, step->number.close, step->op, top);
@@ -865,15 +869,16 @@ void call_function_of_values(uint8_t* p, uint8_t* close, uint8_t entries, Value*
     const KeywordEntry* row = token_row(*p);
     regs.func_args = p + 1;
     regs.func_args_end = close;
-    ready_values = first;
-    ready_entries = entries;
+    ready_function_values = first;
+    ready_function_entries = entries;
     run_function_handler(row, first);
 }
 
 // Nothing reads the argument text of a value function, nor the registers a
 // handler would have left.
 void apply_value_function(Value* v, const Step& step) {
-    deliver(*v, step.op, *v);
+    // A value of the type asked for (or of any, for 0) is left as it is.
+    if (step.op && v->type != step.op) deliver(*v, step.op, *v);
     step.number.function(v);
 }
 
@@ -1059,14 +1064,10 @@ Value function_argument(uint8_t wanted) {
     return v;
 }
 
-void read_function_arguments(FunctionArguments& a, int max_entries) {
-    if (const Value* ready = ready_values) {
-        ready_values = nullptr;
-        a.ready = ready;
-        a.count = ready_entries;
-        a.recorded = false;
-        return;
-    }
+const Value* ready_function_values;
+int ready_function_entries;
+
+void read_function_arguments_of_text(FunctionArguments& a, int max_entries) {
     a.ready = nullptr;
     split_function_spans(a.list, max_entries);
     a.count = a.list.count;
@@ -1104,14 +1105,12 @@ Value recorded_argument(Span span, uint8_t wanted, StepKind kind, int32_t min, i
 }
 }  // namespace
 
-CountedString* string_argument(FunctionArguments& a, int entry) {
-    if (a.ready) return (a.ready++)->s;
+CountedString* string_argument_of_text(FunctionArguments& a, int entry) {
     if (a.recorded) return recorded_argument(a.list.entry[entry], TYPE_STRING, StepKind::argument_value, 0, 0).s;
     return get_string(a.list.entry[entry]);
 }
 
-int32_t integer_argument_in_range(FunctionArguments& a, int entry, int32_t min, int32_t max) {
-    if (a.ready) return static_cast<int32_t>((a.ready++)->i);
+int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max) {
     if (a.recorded)
         return static_cast<int32_t>(
             recorded_argument(a.list.entry[entry], TYPE_INTEGER, StepKind::argument_in_range, min, max).i);

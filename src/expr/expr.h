@@ -201,9 +201,27 @@ struct FunctionArguments {
     int count;
     bool recorded;        // read with the expression around the call
 };
-void read_function_arguments(FunctionArguments& a, int max_entries);
-CountedString* string_argument(FunctionArguments& a, int entry);
-int32_t integer_argument_in_range(FunctionArguments& a, int entry, int32_t min, int32_t max);
+// What a remembered call hands its handler (null when it hands nothing),
+// taken by the handler's read_function_arguments.
+extern const Value* ready_function_values;
+extern int ready_function_entries;
+void read_function_arguments_of_text(FunctionArguments& a, int max_entries);
+CountedString* string_argument_of_text(FunctionArguments& a, int entry);
+int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max);
+inline void read_function_arguments(FunctionArguments& a, int max_entries) {
+    a.ready = ready_function_values;
+    if (!a.ready) return read_function_arguments_of_text(a, max_entries);
+    ready_function_values = nullptr;
+    a.count = ready_function_entries;
+}
+inline CountedString* string_argument(FunctionArguments& a, int entry) {
+    if (a.ready) return (a.ready++)->s;
+    return string_argument_of_text(a, entry);
+}
+inline int32_t integer_argument_in_range(FunctionArguments& a, int entry, int32_t min, int32_t max) {
+    if (a.ready) return static_cast<int32_t>((a.ready++)->i);
+    return integer_argument_of_text(a, entry, min, max);
+}
 
 // Continues an expression whose left operand is already known: `text` is at
 // an operator token, which is applied with the rest of the text under the

@@ -46,6 +46,14 @@ void return_case_mapped(char from_first, char from_last, int shift) {
 
 void return_spaces() { return_repeated(' ', function_argument_in_range(0, 255)); }
 
+// Needles are mostly a few bytes long, too short for a library call to pay.
+bool same_bytes(const uint8_t* a, const uint8_t* b, int n) {
+    if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+    for (int k = 0; k < n; ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+
 // First position from `start` at which `needle` occurs in `hay`, or 0.  Only
 // the places where the needle's first byte occurs are compared.
 int find_from(int start, const CountedString* hay, const CountedString* needle) {
@@ -58,8 +66,7 @@ int find_from(int start, const CountedString* hay, const CountedString* needle) 
     while (p <= last) {
         p = static_cast<const uint8_t*>(std::memchr(p, first, static_cast<size_t>(last - p + 1)));
         if (!p) return 0;
-        if (std::memcmp(p + 1, needle + 2, static_cast<size_t>(needle_length - 1)) == 0)
-            return static_cast<int>(p - hay);
+        if (same_bytes(p + 1, needle + 2, needle_length - 1)) return static_cast<int>(p - hay);
         ++p;
     }
     return 0;
