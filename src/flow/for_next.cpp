@@ -244,12 +244,14 @@ static bool next_of_site() {
     NextSite& site = next_site_of(running.arguments);
     if (site.text != running.arguments || site.program != program_generation) return false;
     void* variable = site_variable(site);
-    int i = for_stack_count - 1;
-    while (i >= 0 && !(ForStack[i].variable == variable && ForStack[i].routine == routine_level)) --i;
-    if (i < 0) signal_error("Cannot find a matching FOR");
-    const ForRecord& r = ForStack[i];
-    uint8_t* const body = r.body;
-    if (step_and_test(r)) remove_for_record(i);
+    const int routine = routine_level;
+    const ForRecord* r = ForStack + for_stack_count;
+    do {
+        if (r == ForStack) signal_error("Cannot find a matching FOR");
+        --r;
+    } while (r->variable != variable || r->routine != routine);
+    uint8_t* const body = r->body;
+    if (step_and_test(*r)) remove_for_record(static_cast<int>(r - ForStack));
     else go_to(body);
     return true;
 }

@@ -15,6 +15,16 @@
 uint8_t* ReturnPosition[RETURN_STACK_SIZE];
 uint8_t* ReturnLine[RETURN_STACK_SIZE];
 static char ReturnRoutine[RETURN_STACK_SIZE][34];
+
+// The routine's name is read as a string everywhere, so a GOSUB and its
+// RETURN outside any routine (mostly in the main program) keep and give
+// back only its empty string; calls copy the whole name, which is mostly
+// not empty.
+template <bool Gosub>
+inline void copy_routine_name(char* to, const char* from) {
+    if (Gosub && from[0] == 0) to[0] = 0;
+    else std::memcpy(to, from, sizeof calls.routine);
+}
 // What the caller ran at, given back by the return, and the level the call's
 // own body runs at.  Levels are handed out above every level in use, so a
 // call typed at the prompt never lands on a level an interrupted statement
@@ -41,13 +51,15 @@ void release_level(int level) {
     cut_loop_stacks(level);
 }
 
-void push_return_frame(uint8_t* return_position, const char* full_message) {
+namespace {
+template <bool Gosub>
+inline void push_frame(uint8_t* return_position, const char* full_message) {
     if (return_stack_count == RETURN_STACK_SIZE) signal_error(full_message);
     int k = return_stack_count;
     int level = calls.depth > k ? calls.depth + 1 : k + 1;
     ReturnPosition[k] = return_position;
     ReturnLine[k] = running.line;
-    std::memcpy(ReturnRoutine[k], calls.routine, sizeof calls.routine);
+    copy_routine_name<Gosub>(ReturnRoutine[k], calls.routine);
     ReturnCallerDepth[k] = calls.depth;
     ReturnCallerRoutine[k] = routine_level;
     ReturnLevel[k] = level;
@@ -57,6 +69,19 @@ void push_return_frame(uint8_t* return_position, const char* full_message) {
     // left at this level (its locals, parameters and loop records) would
     // otherwise be found by the next call and clash with its parameters.
     release_level(level);
+}
+
+template <bool Gosub>
+inline void pop_frame() {
+    int k = --return_stack_count;
+    set_running_line(ReturnLine[k]);
+    routine_level = ReturnCallerRoutine[k];
+    copy_routine_name<Gosub>(calls.routine, ReturnRoutine[k]);
+}
+}  // namespace
+
+void push_return_frame(uint8_t* return_position, const char* full_message) {
+    push_frame<false>(return_position, full_message);
 }
 
 // The level of the top frame goes, and the caller's level is the running one
@@ -70,12 +95,7 @@ void leave_call_level() {
     // the end of this statement releases what the body left.
 }
 
-void pop_return_frame() {
-    int k = --return_stack_count;
-    set_running_line(ReturnLine[k]);
-    routine_level = ReturnCallerRoutine[k];
-    std::memcpy(calls.routine, ReturnRoutine[k], sizeof calls.routine);
-}
+void pop_return_frame() { pop_frame<false>(); }
 
 // A trapped error abandons the calls its statement set up: their frames,
 // variables and loop records go, and the caller's line and routine return.
@@ -170,7 +190,7 @@ void retire_typed_line() {
 }
 
 void cmd_gosub() {
-    push_return_frame(running.next, "Too many nested GOSUB");
+    push_frame<true>(running.next, "Too many nested GOSUB");
     go_to(find_jump_target(running.arguments));
 }
 
@@ -182,7 +202,7 @@ void cmd_return() {
     if (!position || position == DEAD_RETURN) signal_error("Nothing to return to");
     leave_call_level();
     go_to(ReturnPosition[return_stack_count - 1]);
-    pop_return_frame();
+    pop_frame<true>();
 }
 void cmd_end_sub() { cmd_return(); }
 void cmd_exit_sub() { cmd_return(); }
@@ -230,7 +250,7 @@ void cmd_on() {
     int index = get_integer_in_range(entry[0], 0, 255);
     int targets = (count - 1) / 2;
     if (index == 0 || index > targets) return;
-    if (is_gosub) push_return_frame(running.next, "Too many nested GOSUB");
+    if (is_gosub) push_frame<true>(running.next, "Too many nested GOSUB");
     go_to(find_jump_target(entry[2 * index]));
 }
 
