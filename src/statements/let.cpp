@@ -122,9 +122,9 @@ LetNumber number_assigned(uint8_t* equals, uint8_t type) {
 }
 
 // A LET of the stored program whose target has subscripts: its array site,
-// when it has one, goes to the element at once, and a number written out, assigned
-// before to a target of this type, is stored without evaluating it again
-// (its end was checked then).  What the site says is read first: the
+// when it has one, goes to the element at once, and a number written out,
+// assigned before to a target of this type, is stored without evaluating it
+// again (its end was checked then).  What the site says is read first: the
 // subscripts may run a LET that takes its slot.
 [[gnu::noinline]] void let_of_element(uint8_t* text, const LetSite& site) {
     uint8_t* const equals = site.equals;
@@ -143,6 +143,24 @@ LetNumber number_assigned(uint8_t* equals, uint8_t type) {
     if (now.text == text && now.program == program_generation) now.number = number_assigned(equals, type);
 }
 
+// let_of_element for a LET whose number is known, which is most often
+// stored as it is: the rest goes out of line.
+[[gnu::noinline]] void assign_element(uint8_t* text, uint8_t* equals, const FoundVariable& found) {
+    const uint8_t type = VariableTable[found.entry].type & TYPE_BITS;
+    assign(equals, found.value, found.entry);
+    LetSite& now = let_site_of(text);
+    if (now.text == text && now.program == program_generation) now.number = number_assigned(equals, type);
+}
+[[gnu::noinline]] void let_number_of_element(uint8_t* text, const LetSite& site) {
+    uint8_t* const equals = site.equals;
+    const LetNumber number = site.number;
+    const FoundVariable found = locate_known_element(text);
+    if (found.entry < 0) return let_of_text(text);
+    refuse_constant(found);
+    if (number.type != (VariableTable[found.entry].type & TYPE_BITS)) return assign_element(text, equals, found);
+    std::memcpy(found.value, &number.value, sizeof number.value);
+}
+
 }  // namespace
 
 void cmd_let() {
@@ -153,6 +171,9 @@ void cmd_let() {
         assign(site.equals, scalar_target_value(site.target), site.target.entry);
         return;
     }
-    if (stored && site.element) return let_of_element(text, site);
+    if (stored && site.element) {
+        if (site.number.type & (TYPE_INTEGER | TYPE_FLOAT)) return let_number_of_element(text, site);
+        return let_of_element(text, site);
+    }
     let_of_text(text);
 }
