@@ -42,6 +42,11 @@ struct Recorder {
     bool too_big;
     int open_call;
     uint8_t* open_call_args;
+    // Values the open call's handler has read through
+    // read_function_arguments so far; -1 while it has read none that way.
+    int open_values;
+    // What the open call's handler gave apply_to_argument, if it did.
+    ValueFunction open_function;
 };
 Recorder* recorder;
 
@@ -175,6 +180,14 @@ Value ready_argument;
 bool argument_ready;
 
 [[gnu::noinline]] void call_function_of_value(uint8_t* p, uint8_t* close, uint8_t wanted, Value* v);
+
+// The same for a handler that reads several arguments: the steps before
+// left their values, from `first` up, in the order it reads them; `entries`
+// is what its split counted.
+
+[[gnu::noinline]] void call_function_of_values(uint8_t* p, uint8_t* close, uint8_t entries, Value* first);
+[[gnu::noinline]] void deliver_argument(Value* v, const Step& step);
+[[gnu::noinline]] void apply_value_function(Value* v, const Step& step);
 
 uint8_t* call_recorded_function(uint8_t* p, uint8_t* close, Value* v);
 
@@ -587,6 +600,8 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
     r.too_big = false;
     r.open_call = -1;
     r.open_call_args = nullptr;
+    r.open_values = -1;
+    r.open_function = nullptr;
     uint8_t* p;
     {
         RecordingScope scope(&r);
@@ -684,6 +699,19 @@ template <StepKind kind>
                 compiled_expression_started();
                 call_function_of_value(step->text, step->number.close, step->op, top);
                 compiled_expression_ended();
+                break;
+            case StepKind::value_function: apply_value_function(top, *step); break;
+            // Conversions and checks that have nothing to do are seen here.
+            case StepKind::argument_value:
+                if (top->type != step->op) deliver_argument(top, *step);
+                break;
+            case StepKind::argument_in_range:
+                if (top->type != TYPE_INTEGER || top->i < step->number.range.min || top->i > step->number.range.max)
+                    deliver_argument(top, *step);
+                break;
+            case StepKind::function_of_values:
+                top -= (step->op + 1) / 2 - 1;
+                call_function_of_values(step->text, step->number.close, step->op, top);
                 break;
             case StepKind::not_: apply_not(top); break;
             case StepKind::negate: apply_negation(top); break;
@@ -784,17 +812,41 @@ uint8_t* call_recorded_function(uint8_t* p, uint8_t* close, Value* v) {
     const int step = close && !r->too_big ? r->count - 1 : -1;
     const int outer_call = r->open_call;
     uint8_t* const outer_args = r->open_call_args;
+    const int outer_values = r->open_values;
+    const ValueFunction outer_function = r->open_function;
     r->open_call = step;
     r->open_call_args = p + 1;
+    r->open_values = -1;
+    r->open_function = nullptr;
     uint8_t* after = call_function_at(p, close, v);
+    const int values = r->open_values;
+    const ValueFunction function = r->open_function;
     r->open_call = outer_call;
     r->open_call_args = outer_args;
-    if (step >= 0 && r->steps[step].kind == StepKind::argument_block) {
-        const uint8_t wanted = r->steps[step].op;
-        record(StepKind::function_of_value, p, -1);  // the argument's value becomes the result
+    r->open_values = outer_values;
+    r->open_function = outer_function;
+    if (step >= 0 && r->steps[step].kind == StepKind::argument_block && values >= 0) {
+        // Its handler read each argument once, as a remembered call hands
+        // them over; anything else is not remembered.
+        const uint8_t entries = r->steps[step].op;
+        if (values != (entries + 1) / 2) {
+            r->too_big = true;
+            return after;
+        }
+        record(StepKind::function_of_values, p, -values);
         if (!r->too_big) {
             Step& call = r->steps[r->count - 1];
             call.number.close = close;
+            call.op = entries;
+        }
+    } else if (step >= 0 && r->steps[step].kind == StepKind::argument_block) {
+        const uint8_t wanted = r->steps[step].op;
+        // The argument's value becomes the result.
+        record(function ? StepKind::value_function : StepKind::function_of_value, p, -1);
+        if (!r->too_big) {
+            Step& call = r->steps[r->count - 1];
+            if (function) call.number.function = function;
+            else call.number.close = close;
             call.op = wanted;
             if (!(wanted & TYPE_STRING) && !(v->type & TYPE_STRING))
                 r->steps[step].kind = StepKind::unread_argument_block;
@@ -811,6 +863,32 @@ void call_function_of_value(uint8_t* p, uint8_t* close, uint8_t wanted, Value* v
     argument_ready = true;
     run_function_handler(row, v);
     argument_ready = false;
+}
+
+void call_function_of_values(uint8_t* p, uint8_t* close, uint8_t entries, Value* first) {
+    const KeywordEntry* row = token_row(*p);
+    regs.func_args = p + 1;
+    regs.func_args_end = close;
+    ready_function_values = first;
+    ready_function_entries = entries;
+    run_function_handler(row, first);
+}
+
+// Nothing reads the argument text of a value function, nor the registers a
+// handler would have left.
+void apply_value_function(Value* v, const Step& step) {
+    // A value of the type asked for (or of any, for 0) is left as it is.
+    if (step.op && v->type != step.op) deliver(*v, step.op, *v);
+    step.number.function(v);
+}
+
+// The conversion, and the range check, a handler's argument got when it
+// was read.
+int32_t in_range(int64_t value, int32_t min, int32_t max);
+
+void deliver_argument(Value* v, const Step& step) {
+    deliver(*v, step.op, *v);
+    if (step.kind == StepKind::argument_in_range) in_range(v->i, step.number.range.min, step.number.range.max);
 }
 
 // An expression of the stored program evaluated before, run from its
@@ -928,7 +1006,21 @@ char* zstring_of(CountedString* s) {
 }
 }  // namespace
 
-double get_float(uint8_t* text) { return evaluate_as(text, TYPE_FLOAT).f; }
+// Conditions and loop tests come this way: evaluate_expression's usual
+// case, inlined.
+double get_float(uint8_t* text) {
+    Value v{0, 0, nullptr, TYPE_FLOAT};
+    if (recorder) {
+        evaluate_expression(text, v, false);
+        return v.f;
+    }
+    if (const CompiledExpression* program = find_compiled_expression(text)) [[likely]] {
+        run_remembered(*program, nullptr, v, false);
+        return v.f;
+    }
+    evaluate_unrecorded(text, nullptr, v, false);
+    return v.f;
+}
 
 int64_t get_integer(uint8_t* text) { return evaluate_as(text, TYPE_INTEGER).i; }
 
@@ -971,6 +1063,74 @@ Value function_argument(uint8_t wanted) {
     evaluate_expression(regs.func_args, v, false);
     return v;
 }
+
+const Value* ready_function_values;
+int ready_function_entries;
+
+void read_function_arguments_of_text(FunctionArguments& a, int max_entries) {
+    a.ready = nullptr;
+    split_function_spans(a.list, max_entries);
+    a.count = a.list.count;
+    Recorder* r = recorder;
+    a.recorded = r && r->open_call >= 0 && r->open_call_args == regs.func_args;
+    if (!a.recorded) return;
+    // Recorded with the expression around the call (see
+    // call_recorded_function), each argument as the handler reads it.
+    Step& call = r->steps[r->open_call];
+    call.kind = StepKind::argument_block;
+    call.op = static_cast<uint8_t>(a.count);
+    r->open_call = -1;
+    r->open_values = 0;
+}
+
+namespace {
+// An argument of a call being recorded, evaluated as evaluate_span would,
+// its steps and conversion recorded after those of the arguments before it.
+Value recorded_argument(Span span, uint8_t wanted, StepKind kind, int32_t min, int32_t max) {
+    Recorder* r = recorder;
+    const int values = r->open_values;
+    Value got{}, v;
+    uint8_t* p = evaluate_text(span.start, &got, span.end);
+    deliver(got, wanted, v);
+    check_expression_end(p, span.end);
+    if (kind == StepKind::argument_in_range) in_range(v.i, min, max);
+    record(kind, nullptr, 0);
+    if (!r->too_big) {
+        Step& step = r->steps[r->count - 1];
+        step.op = wanted;
+        step.number.range = {min, max};
+    }
+    r->open_values = values + 1;
+    return v;
+}
+}  // namespace
+
+CountedString* string_argument_of_text(FunctionArguments& a, int entry) {
+    if (a.recorded) return recorded_argument(a.list.entry[entry], TYPE_STRING, StepKind::argument_value, 0, 0).s;
+    return get_string(a.list.entry[entry]);
+}
+
+int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max) {
+    if (a.recorded)
+        return static_cast<int32_t>(
+            recorded_argument(a.list.entry[entry], TYPE_INTEGER, StepKind::argument_in_range, min, max).i);
+    return get_integer_in_range(a.list.entry[entry], min, max);
+}
+
+void apply_to_argument(uint8_t type, ValueFunction f) {
+    Value v = function_argument(type);
+    // Read with the expression around the call or not, the call being
+    // recorded is this handler's (every evaluation of another sets the
+    // recorder aside).
+    if (Recorder* r = recorder) r->open_function = f;
+    f(&v);
+    regs.result_type = v.type;
+    regs.result_float = v.f;
+    regs.result_integer = v.i;
+    regs.result_string = v.s;
+}
+
+int32_t integer_in_range(int64_t value, int32_t min, int32_t max) { return in_range(value, min, max); }
 
 // The usual case, a value handed over by a remembered call, first.
 double float_function_argument() {

@@ -128,6 +128,16 @@ int32_t function_argument_in_range(int32_t min, int32_t max);
 CountedString* string_function_argument();
 char* zstring_function_argument();  // in a fresh temporary block
 
+// A function of its one argument's value: finds in *v the argument as
+// function_argument(type) gives it and leaves the result there (its type
+// and the slot of that type), raising the function's errors.  A handler
+// that is one passes it here as the first thing it does; a remembered call
+// then runs it on the value without the handler.
+using ValueFunction = void (*)(Value* v);
+void apply_to_argument(uint8_t type, ValueFunction f);
+// The bounds check of the *_in_range readers, for a value function.
+int32_t integer_in_range(int64_t value, int32_t min, int32_t max);
+
 // Round half away from zero; "Number too large" outside the target range.
 int64_t float_to_integer(double x);
 [[noreturn]] void number_too_large();
@@ -178,6 +188,40 @@ int split_spans(uint8_t* text, int max_entries, Span* entries, const char* delim
 // A built-in function's argument list (regs.func_args) cut at its commas.
 // Read before anything is evaluated: a nested call changes regs.
 void split_function_spans(SpanList& list, int max_entries);
+
+// A built-in function's several arguments, each read in the handler's order
+// with its type and bounds.  A handler that reads them this way must read
+// its arguments before anything else, each once: a remembered call then
+// evaluates them with the expression around it, in that order, with those
+// conversions, and hands the handler their values.  `count` is the number
+// of entries (arguments and the commas between them) of the split.
+struct FunctionArguments {
+    SpanList list;        // the split, when the arguments are read from the text
+    const Value* ready;   // a remembered call's values, in the order they are read
+    int count;
+    bool recorded;        // read with the expression around the call
+};
+// What a remembered call hands its handler (null when it hands nothing),
+// taken by the handler's read_function_arguments.
+extern const Value* ready_function_values;
+extern int ready_function_entries;
+void read_function_arguments_of_text(FunctionArguments& a, int max_entries);
+CountedString* string_argument_of_text(FunctionArguments& a, int entry);
+int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max);
+inline void read_function_arguments(FunctionArguments& a, int max_entries) {
+    a.ready = ready_function_values;
+    if (!a.ready) return read_function_arguments_of_text(a, max_entries);
+    ready_function_values = nullptr;
+    a.count = ready_function_entries;
+}
+inline CountedString* string_argument(FunctionArguments& a, int entry) {
+    if (a.ready) return (a.ready++)->s;
+    return string_argument_of_text(a, entry);
+}
+inline int32_t integer_argument_in_range(FunctionArguments& a, int entry, int32_t min, int32_t max) {
+    if (a.ready) return static_cast<int32_t>((a.ready++)->i);
+    return integer_argument_of_text(a, entry, min, max);
+}
 
 // Continues an expression whose left operand is already known: `text` is at
 // an operator token, which is applied with the rest of the text under the

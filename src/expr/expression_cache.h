@@ -75,6 +75,19 @@ enum class StepKind : uint8_t {
     // the block is only counted (take_unread_block).
     unread_argument_block,
     function_of_value,
+    // The same where the handler is a function of the value
+    // (apply_to_argument): `number.function` runs on it, converted to `op`.
+    value_function,
+    // A built-in function whose handler reads several arguments
+    // (read_function_arguments) has them recorded the same way: its step
+    // becomes argument_block, each argument's steps follow in the order the
+    // handler read them, each with the conversion the handler asked for
+    // (`op`, and the range `number.range` for argument_in_range), and then
+    // the function at `text` (`number.close`) runs on their values; its `op`
+    // is the count of entries the split found.
+    argument_value,
+    argument_in_range,
+    function_of_values,
     not_,      // prefix operators on the value on top
     negate,
     plus,
@@ -102,6 +115,10 @@ struct Step {
         double f;
         uint8_t* close;  // a function's closing bracket; null for a system value
         const VariableReading* site;  // a variable's: what expr_hooks.variable_site gave for its text
+        struct {
+            int32_t min, max;
+        } range;  // an argument's bounds
+        ValueFunction function;
     } number;
 };
 

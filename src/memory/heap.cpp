@@ -61,6 +61,7 @@ uint8_t* heap_alloc_unfilled(size_t size) {
         }
         if (first_free < 0) first_free = page;
         if (++run < pages) continue;
+        forget_pending_room();
         mark_block(page, pages);
         // The run that was found is the first free one when it starts at
         // first_free, and then nothing from its bottom page up is free.
@@ -83,6 +84,7 @@ uint8_t* heap_alloc(size_t size) {
 // second time cannot release the block lying above it.
 void heap_free(void* p) {
     place_pending_blocks();
+    forget_pending_room();
     uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(Heap);
     if (offset >= HEAP_SIZE) return;  // also below the heap: the subtraction wraps
     for (int page = static_cast<int>(offset / HEAP_PAGE_SIZE); page < HEAP_PAGES; ++page) {

@@ -28,6 +28,13 @@ inline void place_pending_blocks() {
     if (pending_blocks) place_waiting_blocks();
 }
 
+// How many blocks may be counted from the lowest empty slot and the top page
+// on with nothing looked at (temp_memory.cpp).  It holds while the page map,
+// highest_free_page and the slots stay as they were when it was measured,
+// so whatever changes them drops it.
+extern int pending_room;
+inline void forget_pending_room() { pending_room = 0; }
+
 // The lowest page is never handed out: a block address is never the start of
 // the area, and the scan always has a page below it to stop at.
 constexpr int LOWEST_USABLE_PAGE = 1;
@@ -63,6 +70,7 @@ inline uint8_t* take_top_page() {
     if (word & (PAGE_USED << shift)) return nullptr;
     word |= static_cast<uint32_t>(PAGE_LAST) << shift;
     highest_free_page = top - 1;
+    forget_pending_room();
     return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
 #endif
 }
@@ -80,6 +88,7 @@ inline bool free_one_page(const uint8_t* p) {
     if (((word >> shift) & 3) != PAGE_LAST) return false;
     word &= ~(3u << shift);
     if (static_cast<int>(page) > highest_free_page) highest_free_page = static_cast<int>(page);
+    forget_pending_room();
     return true;
 #endif
 }

@@ -37,6 +37,7 @@ static int pending_nesting;
 
 void reset_temp_table() {
     pending_blocks = 0;
+    forget_pending_room();
     std::memset(TempTable, 0, sizeof TempTable);
     temp_in_use = false;
     temp_slots_used = 0;
@@ -53,6 +54,7 @@ static int free_slot() {
 // The slot holds the block only once the heap has given it: when the heap
 // has none, the slot stays empty.
 static uint8_t* take_temp_for(size_t size, int level, int nesting, bool zero_filled) {
+    forget_pending_room();
     int i = free_slot();
     if (i == MAX_TEMP_BLOCKS) signal_error("Not enough memory");
     TempSlot& slot = TempTable[i];
@@ -96,11 +98,27 @@ static uint8_t* take_temp_for(size_t size, int level, int nesting, bool zero_fil
     temp_in_use = true;
 }
 
+// Counted from the first block that found it so, and kept over the
+// statement ends that forget the blocks, which leave everything it depends
+// on as it was.
+int pending_room;
+
+// Free pages from `page` down, as far as its word of the page map shows
+// (at least the page itself, which is free).
+static int free_pages_below(int page) {
+    const int index = page % 16;
+    const uint32_t mask = index == 15 ? ~0u : (1u << (2 * index + 2)) - 1;
+    const uint32_t used = PageMap[page / 16] & mask;
+    int n = used ? index - (31 - __builtin_clz(used)) / 2 : index + 1;
+    if (page - n + 1 < LOWEST_USABLE_PAGE) n = page - LOWEST_USABLE_PAGE + 1;
+    return n;
+}
+
 // The page the next block would land on when it lands where the waiting
 // ones would, counted with them; -1 (nothing counted) when it would not: the
 // slot after theirs is taken, the page below theirs is, or the running level
 // or nesting is not theirs.
-static inline int count_block() {
+[[gnu::noinline]] static int count_block_looked_at() {
     const int n = pending_blocks;
     const int depth = calls.depth, nesting = calls.function_bodies;
     if (n == 0) {
@@ -112,9 +130,33 @@ static inline int count_block() {
     const int slot = lowest_free_slot + n;
     const int page = highest_free_page - n;
     if (slot >= MAX_TEMP_BLOCKS || TempTable[slot].block || page < LOWEST_USABLE_PAGE || page_in_use(page)) return -1;
+    if (n == 0) {
+        const int slots = slot >= temp_slots_used ? MAX_TEMP_BLOCKS - slot : 1;
+        const int pages = free_pages_below(page);
+        pending_room = slots < pages ? slots : pages;
+    } else {
+        pending_room = n + 1;
+    }
     pending_blocks = n + 1;
     temp_in_use = true;
     return page;
+}
+
+static inline int count_block() {
+    const int n = pending_blocks;
+    if (n < pending_room) {
+        const int depth = calls.depth, nesting = calls.function_bodies;
+        if (n == 0) {
+            pending_depth = depth;
+            pending_nesting = nesting;
+        } else if (pending_depth != depth || pending_nesting != nesting) {
+            return -1;
+        }
+        pending_blocks = n + 1;
+        temp_in_use = true;
+        return highest_free_page - n;
+    }
+    return count_block_looked_at();
 }
 
 void take_unread_block() {

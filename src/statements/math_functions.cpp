@@ -27,8 +27,6 @@ constexpr int MAX_LIST_ENTRIES = 99;
 bool fits_integer(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
 
 
-double float_argument() { return float_function_argument(); }
-
 // ASin and ACos share their bounds; the half-angle form keeps full precision
 // near the ends of the range, where a direct arc sine loses digits.
 double checked_unit(double x) {
@@ -66,69 +64,96 @@ void fn_rnd() {
 // The bracketed form never looks at its argument text.
 void fn_rnd_args() { fn_rnd(); }
 
-void fn_abs() {
-    const Value v = function_argument(0);  // any type: a float must not pass through an integer
-    if (v.type == TYPE_STRING) signal_error("Expected a number");
-    if (v.type == TYPE_FLOAT) return return_float(std::fabs(v.f));
+namespace {
+
+// Each function of one number is a value function (apply_to_argument): its
+// argument arrives in v as float_function_argument or
+// integer_function_argument would give it.
+void set_float(Value* v, double x) {
+    v->f = x;
+    v->type = TYPE_FLOAT;
+}
+void set_integer(Value* v, int64_t n) {
+    v->i = n;
+    v->type = TYPE_INTEGER;
+}
+
+// Any type: a float must not pass through an integer.
+void abs_of(Value* v) {
+    if (v->type == TYPE_STRING) signal_error("Expected a number");
+    if (v->type == TYPE_FLOAT) return set_float(v, std::fabs(v->f));
     // Two's complement: the most negative value stays as it is.
-    uint64_t magnitude = v.i < 0 ? 0 - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i);
-    return_integer(static_cast<int64_t>(magnitude));
+    uint64_t magnitude = v->i < 0 ? 0 - static_cast<uint64_t>(v->i) : static_cast<uint64_t>(v->i);
+    set_integer(v, static_cast<int64_t>(magnitude));
 }
 
-void fn_cint() { return_integer(integer_function_argument()); }
+void cint_of(Value* v) { set_integer(v, v->i); }
 
-void fn_int() {
-    double x = float_argument();
-    if (!fits_integer(x)) signal_error("Number too large");
-    return_integer(static_cast<int64_t>(std::floor(x)));
+void int_of(Value* v) {
+    if (!fits_integer(v->f)) signal_error("Number too large");
+    set_integer(v, static_cast<int64_t>(std::floor(v->f)));
 }
 
-void fn_fix() {
-    double x = float_argument();
-    if (!fits_integer(x)) signal_error("Number too large");
-    return_integer(static_cast<int64_t>(std::trunc(x)));
+void fix_of(Value* v) {
+    if (!fits_integer(v->f)) signal_error("Number too large");
+    set_integer(v, static_cast<int64_t>(std::trunc(v->f)));
 }
 
-void fn_sgn() {
-    double x = float_argument();
-    return_integer(x > 0 ? 1 : x < 0 ? -1 : 0);
-}
+void sgn_of(Value* v) { set_integer(v, v->f > 0 ? 1 : v->f < 0 ? -1 : 0); }
+void sin_of(Value* v) { set_float(v, std::sin(v->f)); }
+void cos_of(Value* v) { set_float(v, std::cos(v->f)); }
+void tan_of(Value* v) { set_float(v, std::tan(v->f)); }
+void atn_of(Value* v) { set_float(v, std::atan(v->f)); }
+void exp_of(Value* v) { set_float(v, std::exp(v->f)); }
 
-void fn_sin() { return_float(std::sin(float_argument())); }
-void fn_cos() { return_float(std::cos(float_argument())); }
-void fn_tan() { return_float(std::tan(float_argument())); }
-void fn_atn() { return_float(std::atan(float_argument())); }
-void fn_exp() { return_float(std::exp(float_argument())); }
-
-void fn_log() {
-    double x = float_argument();
+void log_of(Value* v) {
+    const double x = v->f;
     if (x == 0) signal_error("Divide by zero");
     if (x < 0) signal_error("Negative argument");
-    return_float(std::log(x));
+    set_float(v, std::log(x));
 }
 
-void fn_sqr() {
-    double x = float_argument();
+void sqr_of(Value* v) {
+    const double x = v->f;
     if (x < 0) signal_error("Negative argument");  // -0.0 is not below zero
-    return_float(std::sqrt(x));
+    set_float(v, std::sqrt(x));
 }
 
-void fn_asin() {
-    double x = checked_unit(float_argument());
-    if (x == 1.0) return return_float(HALF_PI);
-    if (x == -1.0) return return_float(-HALF_PI);
-    return_float(half_angle_arcsine(x));
+void asin_of(Value* v) {
+    const double x = checked_unit(v->f);
+    if (x == 1.0) return set_float(v, HALF_PI);
+    if (x == -1.0) return set_float(v, -HALF_PI);
+    set_float(v, half_angle_arcsine(x));
 }
 
-void fn_acos() {
-    double x = checked_unit(float_argument());
-    if (x == 1.0) return return_float(0.0);
-    if (x == -1.0) return return_float(PI);
-    return_float(HALF_PI - half_angle_arcsine(x));
+void acos_of(Value* v) {
+    const double x = checked_unit(v->f);
+    if (x == 1.0) return set_float(v, 0.0);
+    if (x == -1.0) return set_float(v, PI);
+    set_float(v, HALF_PI - half_angle_arcsine(x));
 }
 
-void fn_deg() { return_float(float_argument() * DEGREES_PER_RADIAN); }
-void fn_rad() { return_float(float_argument() / DEGREES_PER_RADIAN); }
+void deg_of(Value* v) { set_float(v, v->f * DEGREES_PER_RADIAN); }
+void rad_of(Value* v) { set_float(v, v->f / DEGREES_PER_RADIAN); }
+
+}  // namespace
+
+void fn_abs() { apply_to_argument(0, abs_of); }
+void fn_cint() { apply_to_argument(TYPE_INTEGER, cint_of); }
+void fn_int() { apply_to_argument(TYPE_FLOAT, int_of); }
+void fn_fix() { apply_to_argument(TYPE_FLOAT, fix_of); }
+void fn_sgn() { apply_to_argument(TYPE_FLOAT, sgn_of); }
+void fn_sin() { apply_to_argument(TYPE_FLOAT, sin_of); }
+void fn_cos() { apply_to_argument(TYPE_FLOAT, cos_of); }
+void fn_tan() { apply_to_argument(TYPE_FLOAT, tan_of); }
+void fn_atn() { apply_to_argument(TYPE_FLOAT, atn_of); }
+void fn_exp() { apply_to_argument(TYPE_FLOAT, exp_of); }
+void fn_log() { apply_to_argument(TYPE_FLOAT, log_of); }
+void fn_sqr() { apply_to_argument(TYPE_FLOAT, sqr_of); }
+void fn_asin() { apply_to_argument(TYPE_FLOAT, asin_of); }
+void fn_acos() { apply_to_argument(TYPE_FLOAT, acos_of); }
+void fn_deg() { apply_to_argument(TYPE_FLOAT, deg_of); }
+void fn_rad() { apply_to_argument(TYPE_FLOAT, rad_of); }
 void fn_pi() { return_float(PI); }
 
 void fn_max() { extreme_of_list(true); }

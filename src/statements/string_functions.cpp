@@ -46,6 +46,14 @@ void return_case_mapped(char from_first, char from_last, int shift) {
 
 void return_spaces() { return_repeated(' ', function_argument_in_range(0, 255)); }
 
+// Needles are mostly a few bytes long, too short for a library call to pay.
+bool same_bytes(const uint8_t* a, const uint8_t* b, int n) {
+    if (n > 8) return std::memcmp(a, b, static_cast<size_t>(n)) == 0;
+    for (int k = 0; k < n; ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+
 // First position from `start` at which `needle` occurs in `hay`, or 0.  Only
 // the places where the needle's first byte occurs are compared.
 int find_from(int start, const CountedString* hay, const CountedString* needle) {
@@ -58,8 +66,7 @@ int find_from(int start, const CountedString* hay, const CountedString* needle) 
     while (p <= last) {
         p = static_cast<const uint8_t*>(std::memchr(p, first, static_cast<size_t>(last - p + 1)));
         if (!p) return 0;
-        if (std::memcmp(p + 1, needle + 2, static_cast<size_t>(needle_length - 1)) == 0)
-            return static_cast<int>(p - hay);
+        if (same_bytes(p + 1, needle + 2, needle_length - 1)) return static_cast<int>(p - hay);
         ++p;
     }
     return 0;
@@ -75,41 +82,61 @@ int read_version_part(const char** p) {
 
 }  // namespace
 
-void fn_asc() {
-    const CountedString* s = string_function_argument();
-    return_integer(s[0] == 0 ? 0 : s[1]);
+// Value functions (apply_to_argument) of one string or one code.
+namespace {
+
+void asc_of(Value* v) {
+    const CountedString* s = v->s;
+    v->i = s[0] == 0 ? 0 : s[1];
+    v->type = TYPE_INTEGER;
 }
 
-void fn_chr_s() { return_repeated(static_cast<uint8_t>(function_argument_in_range(0, 255)), 1); }
+void chr_of(Value* v) {
+    const uint8_t code = static_cast<uint8_t>(integer_in_range(v->i, 0, 255));
+    uint8_t* s = new_result_string(1);
+    s[1] = code;
+    v->s = s;
+    v->type = TYPE_STRING;
+}
 
-void fn_len() { return_integer(string_function_argument()[0]); }
+void len_of(Value* v) {
+    v->i = v->s[0];
+    v->type = TYPE_INTEGER;
+}
+
+}  // namespace
+
+void fn_asc() { apply_to_argument(TYPE_STRING, asc_of); }
+void fn_chr_s() { apply_to_argument(TYPE_INTEGER, chr_of); }
+void fn_len() { apply_to_argument(TYPE_STRING, len_of); }
 
 void fn_left_s() {
-    SpanList list;
-    split_at_commas(&list, 3);
-    if (list.count != 3) signal_error("Argument count");
-    const CountedString* s = get_string(list.entry[0]);
-    int n = get_integer_in_range(list.entry[2], 0, 255);
+    FunctionArguments a;
+    read_function_arguments(a, 3);
+    if (a.count != 3) signal_error("Argument count");
+    const CountedString* s = string_argument(a, 0);
+    int n = integer_argument_in_range(a, 2, 0, 255);
     return_chars(s + 1, n < s[0] ? n : s[0]);
 }
 
 void fn_right_s() {
-    SpanList list;
-    split_at_commas(&list, 3);
-    if (list.count != 3) signal_error("Argument count");
-    const CountedString* s = get_string(list.entry[0]);
-    int n = get_integer_in_range(list.entry[2], 0, 255);
+    FunctionArguments a;
+    read_function_arguments(a, 3);
+    if (a.count != 3) signal_error("Argument count");
+    const CountedString* s = string_argument(a, 0);
+    int n = integer_argument_in_range(a, 2, 0, 255);
     if (n > s[0]) n = s[0];
     return_chars(s + 1 + s[0] - n, n);
 }
 
+// The length is read first.
 void fn_mid_s() {
-    SpanList list;
-    split_at_commas(&list, 5);
-    if (list.count != 3 && list.count != 5) signal_error("Argument count");
-    int n = list.count == 5 ? get_integer_in_range(list.entry[4], 0, 255) : 255;
-    const CountedString* s = get_string(list.entry[0]);
-    int start = get_integer_in_range(list.entry[2], 1, 255);
+    FunctionArguments a;
+    read_function_arguments(a, 5);
+    if (a.count != 3 && a.count != 5) signal_error("Argument count");
+    int n = a.count == 5 ? integer_argument_in_range(a, 4, 0, 255) : 255;
+    const CountedString* s = string_argument(a, 0);
+    int start = integer_argument_in_range(a, 2, 1, 255);
     int length = s[0];
     if (length < start || n == 0) return return_empty();
     int available = length - start + 1;
@@ -117,17 +144,17 @@ void fn_mid_s() {
 }
 
 void fn_instr() {
-    SpanList list;
-    split_at_commas(&list, 5);
-    if (list.count != 3 && list.count != 5) signal_error("Argument count");
+    FunctionArguments a;
+    read_function_arguments(a, 5);
+    if (a.count != 3 && a.count != 5) signal_error("Argument count");
     int start = 1;
-    const Span* strings = list.entry;
-    if (list.count == 5) {
-        start = get_integer_in_range(list.entry[0], 1, 256);
-        strings += 2;
+    int first = 0;  // the entry of the text searched
+    if (a.count == 5) {
+        start = integer_argument_in_range(a, 0, 1, 256);
+        first = 2;
     }
-    const CountedString* hay = get_string(strings[0]);
-    const CountedString* needle = get_string(strings[2]);
+    const CountedString* hay = string_argument(a, first);
+    const CountedString* needle = string_argument(a, first + 2);
     return_integer(find_from(start, hay, needle));
 }
 

@@ -134,6 +134,41 @@ TEST_F(UnreadBlocksTest, CountedStringBlocksLandWhereTakenOnesDo) {
     }
 }
 
+// A statement end forgets its counted blocks and leaves the heap as it was,
+// so the next statement's blocks may be counted from what the last one saw;
+// a lasting block freed in between (above them, or with a used page below
+// it) changes where they go.
+TEST_F(UnreadBlocksTest, ABlockFreedBetweenStatementsMovesTheNextOnes) {
+    const auto run = [](bool counted, int freed) {
+        heap_init();
+        calls.depth = 0;
+        calls.function_bodies = 0;
+        uint8_t* lasting[3];
+        for (uint8_t*& block : lasting) block = heap_alloc(HEAP_PAGE_SIZE);
+        std::vector<uintptr_t> seen;
+        const auto take = [&] {
+            uint8_t* block = counted ? take_string_block() : alloc_temp_string_unfilled();
+            seen.push_back(reinterpret_cast<uintptr_t>(block));
+        };
+        take();
+        take();
+        release_temp();
+        heap_free(lasting[freed]);
+        take();
+        take();
+        take();
+        seen.push_back(heap_used_bytes());
+        for (uint32_t word : PageMap) seen.push_back(word);
+        release_temp();
+        seen.push_back(heap_used_bytes());
+        return seen;
+    };
+    for (int freed = 0; freed < 3; ++freed) {
+        SCOPED_TRACE(freed);
+        EXPECT_EQ(run(false, freed), run(true, freed));
+    }
+}
+
 // A take that would fail fails when it is asked for, not later: with one
 // page left the second counted block is refused at once.
 TEST_F(UnreadBlocksTest, AFullHeapRefusesAtTheTake) {
