@@ -629,7 +629,7 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
         read_variable_slowly(step, v);
 }
 
-inline bool is_pair(StepKind kind) { return kind >= StepKind::pair_variable; }
+inline bool is_pair(StepKind kind) { return kind >= StepKind::pair_variable && kind <= StepKind::pair_float; }
 
 // A pair step (and the operand after it) into v.
 template <StepKind kind>
@@ -640,10 +640,10 @@ template <StepKind kind>
         case StepKind::pair_variable: {
             Value right;
             read_variable_step(operand, *expr_hooks.variable_generation, &right);
-            return combine(v, step->op, step->quick, &right);
+            return combine(v, operand.op, operand.quick, &right);
         }
-        case StepKind::pair_integer: return combine_with_integer(v, step->op, step->quick, operand.number.i);
-        default: return combine_with_float(v, step->op, step->quick, operand.number.f);
+        case StepKind::pair_integer: return combine_with_integer(v, operand.op, operand.quick, operand.number.i);
+        default: return combine_with_float(v, operand.op, operand.quick, operand.number.f);
     }
 }
 
@@ -737,6 +737,27 @@ template <StepKind kind>
             case StepKind::pair_float:
                 apply_pair<StepKind::pair_float>(step++, *variables, ++top);
                 break;
+            case StepKind::binary_pair_variable: {
+                Value right;
+                apply_pair<StepKind::pair_variable>(step, *variables, &right);
+                combine(top, step->op, step->quick, &right);
+                ++step;
+                break;
+            }
+            case StepKind::binary_pair_integer: {
+                Value right;
+                apply_pair<StepKind::pair_integer>(step, *variables, &right);
+                combine(top, step->op, step->quick, &right);
+                ++step;
+                break;
+            }
+            case StepKind::binary_pair_float: {
+                Value right;
+                apply_pair<StepKind::pair_float>(step, *variables, &right);
+                combine(top, step->op, step->quick, &right);
+                ++step;
+                break;
+            }
             default: __builtin_unreachable();  // the code holds no other kind
         }
     }

@@ -31,11 +31,11 @@ StepKind fused_kind(StepKind operand) {
         default: return StepKind::binary_float;
     }
 }
-StepKind pair_kind(StepKind operand) {
+StepKind pair_kind(StepKind operand, bool applied) {
     switch (operand) {
-        case StepKind::variable: return StepKind::pair_variable;
-        case StepKind::integer: return StepKind::pair_integer;
-        default: return StepKind::pair_float;
+        case StepKind::variable: return applied ? StepKind::binary_pair_variable : StepKind::pair_variable;
+        case StepKind::integer: return applied ? StepKind::binary_pair_integer : StepKind::pair_integer;
+        default: return applied ? StepKind::binary_pair_float : StepKind::pair_float;
     }
 }
 
@@ -48,14 +48,21 @@ int fuse_steps(const Step* steps, int count, Step* code) {
         const Step& step = steps[k];
         if (step.kind == StepKind::variable && k + 2 < count && is_plain_operand(steps[k + 1].kind) &&
             steps[k + 2].kind == StepKind::binary) {
+            // The pair's operator goes with its operand; a binary step right
+            // after it (whose right operand is the pair) comes with it too.
             const Step& op = steps[k + 2];
+            const bool applied = k > 0 && k + 3 < count && steps[k + 3].kind == StepKind::binary;
             code[n] = step;
-            code[n].kind = pair_kind(steps[k + 1].kind);
-            code[n].op = op.op;
-            code[n].quick = op.quick;
+            code[n].kind = pair_kind(steps[k + 1].kind, applied);
             code[n + 1] = steps[k + 1];
+            code[n + 1].op = op.op;
+            code[n + 1].quick = op.quick;
+            if (applied) {
+                code[n].op = steps[k + 3].op;
+                code[n].quick = steps[k + 3].quick;
+            }
             n += 2;
-            k += 2;
+            k += applied ? 3 : 2;
             continue;
         }
         // The operand before a binary step stands alone in the code (a

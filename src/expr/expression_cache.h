@@ -98,11 +98,16 @@ enum class StepKind : uint8_t {
     binary_integer,   // ... and the literal `number.i`
     binary_float,     // ... and the literal `number.f`
     // The variable at `text`, the operand the next entry of the code holds
-    // (a variable, integer or float step) and the binary operator `op` on
-    // them, done as one step that pushes the result.
+    // (a variable, integer or float step) and the binary operator that
+    // entry's `op` names on them, done as one step that pushes the result.
     pair_variable,
     pair_integer,
     pair_float,
+    // The same pair, and then `op` applied to the value on top and the
+    // pair's result (S + I * 2), pushing nothing.
+    binary_pair_variable,
+    binary_pair_integer,
+    binary_pair_float,
 };
 
 struct Step {

@@ -17,6 +17,11 @@ FOR K% = 1 TO 3
   PRINT P > 1; P = P; P < P; P - 1 = P; -P < P; P >= P
   PRINT S$ + T$; S$ = T$; S$ < T$; S$ > T$; S$ <= "ab"; S$ >= "abc"; S$ <> "ab"
   PRINT 3 + F; 3 * I%; 2 ^ I%; F ^ 2; 10 - F - 1; 100 / F / 2
+  PRINT G + F * 2; G - F * I%; G * F / 2.5; 1 + F * 2; J% * I% \ 2; G < F + 1; G + F * G - I%
+  PRINT G + F MOD 0
+  PRINT "g "; ZV.ErrMsg$
+  PRINT S$ + F * 2
+  PRINT "h "; ZV.ErrMsg$
   PRINT S$ * 2
   PRINT "a "; ZV.ErrMsg$
   PRINT F MOD 0
