@@ -446,7 +446,10 @@ void bind_known_arguments(const CallSite& c, const RoutineForm& f, int level) {
             declare_named_local(p.name, p.array, LOOKUP_WHOLE_ARRAY | LOOKUP_NO_NAME_CHECK, p.explicit_type);
         give_argument(found, p.array, k < n ? &given[k] : nullptr);
     }
-    release_temp();
+    // Every block taken, or counted to be placed, sets temp_in_use, and a
+    // release that leaves nothing clears it with the slots: then there is
+    // nothing to release, and the release would change nothing.
+    if (temp_in_use || temp_slots_used != 0) release_temp();
 }
 
 // The frame just pushed keeps the caller's routine name for the return, so
