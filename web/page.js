@@ -202,7 +202,11 @@
   Session.prototype.receive = function (m) {
     if (this.ended) return;
     switch (m.type) {
-      case 'output': term.write(m.bytes); break;
+      case 'output':
+        // The warm-up waits for the banner, so as not to hold it up.
+        if (!warm.state) compiled().then(warm.start);
+        term.write(m.bytes);
+        break;
       case 'files': files.change(m.put, m.remove); break;
       case 'mail taken': this.sendMail(); break;
       case 'stored':
@@ -212,6 +216,7 @@
         break;
       case 'ready': window.zorvanReady = true; break;
       case 'ended':
+        window.zorvanEndedAt = m.at;
         if (this.run) {
           window.zorvanRunTime = m.ms;
           term.write('\r\nRan for ' + m.ms.toFixed(0) + ' ms\r\n');
@@ -330,7 +335,6 @@
     starting = true;
     say('');
     window.zorvanReady = false;
-    compiled().then(warm.start);
     return Promise.all([loadExamples(), loadRunFile(), files.stored().then(files.load), compiled()]).then(function (loaded) {
       var run = loaded[1];
       var start = { stored: loaded[2], examples: loaded[0], files: {}, arguments: [], code: loaded[3] };
@@ -352,8 +356,8 @@
     });
   }
 
-  // The warm-up: once per page, as the first session starts, a hidden
-  // session of its own runs warm_up.bas (the interpreter's common paths,
+  // The warm-up: once per page, once the first session has shown its
+  // banner, a hidden session of its own runs warm_up.bas (the interpreter's common paths,
   // for half a second of run time) from the same compiled module, so that
   // the browser has optimised the code a program runs most by the time the
   // user runs one.  It has its own buffer, memory and files: nothing it

@@ -81,7 +81,8 @@ Module['zv'] = (function () {
 
     ended: function (status) {
       if (files.dirty) storeChanges();
-      post({ type: 'ended', status: status, ms: performance.now() - started });
+      // `at` is the time of day in ms, as the page's clock has it too.
+      post({ type: 'ended', status: status, ms: performance.now() - started, at: performance.timeOrigin + performance.now() });
     },
   };
 

@@ -17,8 +17,7 @@ const TYPES = {
 // Serves `root` and, under /extra/, the folder `extra` (the benchmarks), as
 // a plain static server does; with `isolating`, with the headers that make
 // a page cross-origin isolated, as a server set up for it would.
-// `server.extraDelay` (ms) holds back every answer from /extra/, and the
-// paths in `server.missing` are not found.
+// The paths in `server.missing` are not found.
 export function serve(root, extra, { isolating = false } = {}) {
   const server = createServer(async (req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -26,7 +25,6 @@ export function serve(root, extra, { isolating = false } = {}) {
     if (extra && path.startsWith('/extra/')) {
       base = extra;
       path = path.slice('/extra'.length);
-      if (server.extraDelay) await new Promise((resolve) => setTimeout(resolve, server.extraDelay));
     }
     if (server.missing?.has(path)) {
       res.writeHead(404).end();
