@@ -1088,12 +1088,18 @@ Value function_argument(uint8_t wanted) {
 const Value* ready_function_values;
 int ready_function_entries;
 
+namespace {
+constexpr int MAX_RECORDED_ENTRIES = 9;  // five arguments
+}
+
 void read_function_arguments_of_text(FunctionArguments& a, int max_entries) {
     a.ready = nullptr;
     split_function_spans(a.list, max_entries);
     a.count = a.list.count;
     Recorder* r = recorder;
-    a.recorded = r && r->open_call >= 0 && r->open_call_args == regs.func_args;
+    // A long list (Max, Min) would outgrow the replay's stack: its
+    // arguments are evaluated and remembered on their own.
+    a.recorded = r && r->open_call >= 0 && r->open_call_args == regs.func_args && a.count <= MAX_RECORDED_ENTRIES;
     if (!a.recorded) return;
     // Recorded with the expression around the call (see
     // call_recorded_function), each argument as the handler reads it.
@@ -1129,6 +1135,13 @@ Value recorded_argument(Span span, uint8_t wanted, StepKind kind, int32_t min, i
 CountedString* string_argument_of_text(FunctionArguments& a, int entry) {
     if (a.recorded) return recorded_argument(a.list.entry[entry], TYPE_STRING, StepKind::argument_value, 0, 0).s;
     return get_string(a.list.entry[entry]);
+}
+
+Value argument_of_text(FunctionArguments& a, int entry, uint8_t type) {
+    if (a.recorded) return recorded_argument(a.list.entry[entry], type, StepKind::argument_value, 0, 0);
+    Value v{0, 0, nullptr, type};
+    evaluate_span(a.list.entry[entry], v, false);
+    return v;
 }
 
 int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max) {

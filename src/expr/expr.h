@@ -208,6 +208,7 @@ extern int ready_function_entries;
 void read_function_arguments_of_text(FunctionArguments& a, int max_entries);
 CountedString* string_argument_of_text(FunctionArguments& a, int entry);
 int32_t integer_argument_of_text(FunctionArguments& a, int entry, int32_t min, int32_t max);
+Value argument_of_text(FunctionArguments& a, int entry, uint8_t type);
 inline void read_function_arguments(FunctionArguments& a, int max_entries) {
     a.ready = ready_function_values;
     if (!a.ready) return read_function_arguments_of_text(a, max_entries);
@@ -221,6 +222,11 @@ inline CountedString* string_argument(FunctionArguments& a, int entry) {
 inline int32_t integer_argument_in_range(FunctionArguments& a, int entry, int32_t min, int32_t max) {
     if (a.ready) return static_cast<int32_t>((a.ready++)->i);
     return integer_argument_of_text(a, entry, min, max);
+}
+// An argument as function_argument(type) would give it (0: any type).
+inline Value typed_argument(FunctionArguments& a, int entry, uint8_t type) {
+    if (a.ready) return *a.ready++;
+    return argument_of_text(a, entry, type);
 }
 
 // Continues an expression whose left operand is already known: `text` is at

@@ -21,15 +21,14 @@ const Span missing_argument{missing_text, missing_text};
 
 // Hex$, Oct$ and Bin$: the 64-bit pattern, zero-filled to the width, never cut.
 void based_text(int base) {
-    SpanList list;
-    split_function_spans(list, 3);
-    const Span* args = list.entry;
-    const int count = list.count;
-    int64_t value = count > 0 ? get_integer(args[0]) : get_integer(missing_argument);
+    FunctionArguments a;
+    read_function_arguments(a, 3);
+    const int count = a.count;
+    int64_t value = count > 0 ? typed_argument(a, 0, TYPE_INTEGER).i : get_integer(missing_argument);
     int width = 1;
     // A trailing comma leaves the width out: that is a syntax error, not the default.
     if (count > 1)
-        width = count > 2 ? get_integer_in_range(args[2], 0, 255) : get_integer_in_range(missing_argument, 0, 255);
+        width = count > 2 ? integer_argument_in_range(a, 2, 0, 255) : get_integer_in_range(missing_argument, 0, 255);
     char out[TEXT_BUFFER_SIZE];
     format_integer(out, value, '0', width, base);
     return_text(out);
@@ -126,21 +125,19 @@ uint8_t text_to_number(const char* text, double* f, int64_t* i) {
 }
 
 void fn_str_s() {
-    SpanList list;
-    split_function_spans(list, 7);
-    const Span* args = list.entry;
-    const int count = list.count;
+    FunctionArguments a;
+    read_function_arguments(a, 7);
+    const int count = a.count;
     if (count % 2 == 0) signal_error("Syntax");
 
-    Value v{0, 0, nullptr, 0};
-    evaluate_span(args[0], v, false);
+    const Value v = typed_argument(a, 0, 0);
     if (v.type == TYPE_STRING) signal_error("Expected a number");
 
-    int width = count >= 3 ? get_integer_in_range(args[2], -128, 128) : 0;
-    int decimals = count >= 5 ? get_integer_in_range(args[4], -20, 20) : AUTO_DECIMALS;
+    int width = count >= 3 ? integer_argument_in_range(a, 2, -128, 128) : 0;
+    int decimals = count >= 5 ? integer_argument_in_range(a, 4, -20, 20) : AUTO_DECIMALS;
     char fill = ' ';
     if (count >= 7) {
-        CountedString* fill_text = get_string(args[6]);
+        const CountedString* fill_text = string_argument(a, 6);
         if (fill_text[0] == 0) signal_error("Zero length argument");
         fill = static_cast<char>(fill_text[1] & 0x7F);
     }

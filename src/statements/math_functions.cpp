@@ -38,14 +38,13 @@ double half_angle_arcsine(double x) { return 2.0 * std::atan(x / (1.0 + std::sqr
 // A later argument replaces the result only when strictly beyond it, so the
 // scan keeps the earliest of equal values.
 void extreme_of_list(bool want_max) {
-    SpanList list;
-    split_function_spans(list, MAX_LIST_ENTRIES);
-    const Span* args = list.entry;
-    const int count = list.count;
+    FunctionArguments a;
+    read_function_arguments(a, MAX_LIST_ENTRIES);
+    const int count = a.count;
     if (count % 2 == 0) signal_error("Syntax");
-    double result = get_float(args[0]);
+    double result = typed_argument(a, 0, TYPE_FLOAT).f;
     for (int k = 2; k < count; k += 2) {
-        double x = get_float(args[k]);
+        double x = typed_argument(a, k, TYPE_FLOAT).f;
         if (want_max ? x > result : x < result) result = x;
     }
     return_float(result);

@@ -34,17 +34,27 @@ void return_repeated(uint8_t c, int count) {
 }
 
 
+// Value functions (apply_to_argument) of one string or one count.
 // Only the ASCII letters change; bytes of 0x80 and above stay.
-void return_case_mapped(char from_first, char from_last, int shift) {
-    const CountedString* source = string_function_argument();
+template <char from_first, char from_last, int shift>
+void case_mapped(Value* v) {
+    const CountedString* source = v->s;
     uint8_t* s = new_result_string(source[0]);
     for (int k = 1; k <= source[0]; k++) {
         uint8_t c = source[k];
         s[k] = (c >= from_first && c <= from_last) ? static_cast<uint8_t>(c + shift) : c;
     }
+    v->s = s;
+    v->type = TYPE_STRING;
 }
 
-void return_spaces() { return_repeated(' ', function_argument_in_range(0, 255)); }
+void spaces(Value* v) {
+    const int count = integer_in_range(v->i, 0, 255);
+    uint8_t* s = new_result_string(count);
+    std::memset(s + 1, ' ', static_cast<size_t>(count));
+    v->s = s;
+    v->type = TYPE_STRING;
+}
 
 // Needles are mostly a few bytes long, too short for a library call to pay.
 bool same_bytes(const uint8_t* a, const uint8_t* b, int n) {
@@ -158,8 +168,8 @@ void fn_instr() {
     return_integer(find_from(start, hay, needle));
 }
 
-void fn_space_s() { return_spaces(); }
-void fn_spc() { return_spaces(); }
+void fn_space_s() { apply_to_argument(TYPE_INTEGER, spaces); }
+void fn_spc() { apply_to_argument(TYPE_INTEGER, spaces); }
 
 void fn_string_s() {
     SpanList list;
@@ -180,8 +190,8 @@ void fn_string_s() {
     return_repeated(c, n);
 }
 
-void fn_ucase_s() { return_case_mapped('a', 'z', 'A' - 'a'); }
-void fn_lcase_s() { return_case_mapped('A', 'Z', 'a' - 'A'); }
+void fn_ucase_s() { apply_to_argument(TYPE_STRING, case_mapped<'a', 'z', 'A' - 'a'>); }
+void fn_lcase_s() { apply_to_argument(TYPE_STRING, case_mapped<'A', 'Z', 'a' - 'A'>); }
 
 // a.b.c is a + b / 100 + c / 10000; whatever follows the third number is
 // not part of the value.

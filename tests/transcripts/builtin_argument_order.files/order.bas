@@ -6,6 +6,9 @@ FOR K = 1 TO 3
   IF INSTR(P$(CHR$(96 + K)), CHR$(96 + K)) = K THEN PRINT "first"; K ELSE PRINT "not first"; K
   X$ = LEFT$(A$, K) + MID$(A$, 2 * K, K) + RIGHT$(A$, K): PRINT X$
   PRINT MID$(A$, 2.6, 1.4); LEFT$(A$, 1.5); RIGHT$(A$, K / 2); INSTR(1.6, A$, "b")
+  PRINT MAX(Q(1), Q(5), Q(K), Q(4), Q(3), Q(6)); MIN(Q(3), Q(K) / 2); MAX(Q(K), Q(2.5))
+  PRINT STR$(Q(1.5) * K, Q(8), Q(2), P$("*")); HEX$(Q(255 + K), Q(4)); OCT$(Q(8)); BIN$(Q(K), Q(K + 2)); STR$(K)
+  PRINT UCASE$(P$("ab") + "c"); LCASE$(P$("XY")); "["; SPACE$(Q(K)); "]"; "["; SPC(K); "]"
 NEXT K
 ON ERROR IGNORE
 FOR K = 1 TO 3
@@ -22,6 +25,12 @@ FOR K = 1 TO 3
   PRINT "k"; INSTR(257, A$, "a"): PRINT ZV.ErrMsg$
   PRINT "l"; MID$(A$, , 2): PRINT ZV.ErrMsg$
   PRINT "m"; LEFT$(P$("m") + P$(STR$(1 / 0)), 2): PRINT ZV.ErrMsg$
+  PRINT "n"; STR$(Q(1), Q(200), P$("x")): PRINT ZV.ErrMsg$
+  PRINT "o"; STR$(P$("s")): PRINT ZV.ErrMsg$
+  PRINT "p"; STR$(Q(1), Q(5), Q(2), P$("")): PRINT ZV.ErrMsg$
+  PRINT "q"; HEX$(Q(1E30)): PRINT ZV.ErrMsg$
+  PRINT "r"; MAX(Q(1), P$("a"), Q(2)): PRINT ZV.ErrMsg$
+  PRINT "s"; UCASE$(Q(1)); SPACE$(Q(300)): PRINT ZV.ErrMsg$
 NEXT K
 ON ERROR ABORT
 FUNCTION P$(X$)
