@@ -629,7 +629,6 @@ uint8_t* evaluate_recording(uint8_t* text, Value* v, const uint8_t* end) {
         read_variable_slowly(step, v);
 }
 
-inline bool is_pair(StepKind kind) { return kind >= StepKind::pair_variable && kind <= StepKind::pair_float; }
 
 // A pair step (and the operand after it) into v.
 template <StepKind kind>
@@ -779,6 +778,22 @@ template <StepKind kind>
     return program.end;
 }
 
+// Nor does a variable and such a pair applied to it (S + I * 2).
+[[gnu::noinline]] uint8_t* replay_applied_pair(const CompiledExpression& program, Value& result) {
+    const Step* const pair = program.code + 1;
+    Value v, right;
+    read_variable_step(program.code[0], *expr_hooks.variable_generation, &v);
+    const unsigned variables = *expr_hooks.variable_generation;
+    switch (pair->kind) {
+        case StepKind::binary_pair_variable: apply_pair<StepKind::pair_variable>(pair, variables, &right); break;
+        case StepKind::binary_pair_integer: apply_pair<StepKind::pair_integer>(pair, variables, &right); break;
+        default: apply_pair<StepKind::pair_float>(pair, variables, &right); break;
+    }
+    combine(&v, pair->op, pair->quick, &right);
+    deliver(v, result.type, result);
+    return program.end;
+}
+
 // Nor does one step (a lone variable, array element, function call or
 // literal: a subscript, an argument, a condition).  What it needs is read
 // out first, since an evaluation it starts may remember an expression over
@@ -817,9 +832,12 @@ template <StepKind kind>
 // steps, its value delivered into `result` (see deliver).  Each way has its
 // own frame, so that the choice costs none.
 inline uint8_t* replay(const CompiledExpression& program, Value& result) {
-    if (program.code_count == 2 && is_pair(program.code[0].kind)) return replay_pair(program, result);
-    if (program.count == 1) return replay_one(program, result);
-    return replay_steps(program, result);
+    switch (program.shape) {
+        case ReplayShape::one: return replay_one(program, result);
+        case ReplayShape::pair: return replay_pair(program, result);
+        case ReplayShape::applied_pair: return replay_applied_pair(program, result);
+        default: return replay_steps(program, result);
+    }
 }
 
 // A built-in function met while recording.  When its handler's first

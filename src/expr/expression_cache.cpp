@@ -79,6 +79,16 @@ int fuse_steps(const Step* steps, int count, Step* code) {
     return n;
 }
 
+ReplayShape shape_of(const Step* code, int code_count, int count) {
+    if (count == 1) return ReplayShape::one;
+    if (code_count == 2 && code[0].kind >= StepKind::pair_variable && code[0].kind <= StepKind::pair_float)
+        return ReplayShape::pair;
+    if (code_count == 3 && code[0].kind == StepKind::variable && code[1].kind >= StepKind::binary_pair_variable &&
+        code[1].kind <= StepKind::binary_pair_float)
+        return ReplayShape::applied_pair;
+    return ReplayShape::steps;
+}
+
 }  // namespace
 
 CompiledEntry compiled_table[COMPILED_TABLE_SIZE];
@@ -101,7 +111,7 @@ void remember_expression(const uint8_t* text, const uint8_t* limit, const Step* 
     Step* code = arena + arena_used;
     const int code_count = fuse_steps(steps, count, code);
     arena_used += code_count;
-    e = {text, limit, program_generation, {copy, count, stack_needed, end, code, code_count, ends_cleanly}};
+    e = {text, limit, program_generation, {copy, count, stack_needed, end, code, code_count, ends_cleanly, shape_of(code, code_count, count)}};
 }
 
 int compiled_programs_running;

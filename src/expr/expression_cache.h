@@ -127,6 +127,14 @@ struct Step {
     } number;
 };
 
+// The short programs the replay runs without a stack of values.
+enum class ReplayShape : uint8_t {
+    steps,         // any other
+    one,           // one step
+    pair,          // one pair step (X + 1)
+    applied_pair,  // a variable and a binary pair step (S + I * 2)
+};
+
 // `steps` are the steps as recorded; `code` is what the replay runs: the
 // same steps, with a binary step and the operand pushed right before it
 // made one.
@@ -138,6 +146,7 @@ struct CompiledExpression {
     const Step* code;
     int code_count;
     bool ends_cleanly;  // the text ends where an expression may end (0, ',', ')', a comment, the bound)
+    ReplayShape shape;
 };
 
 constexpr int MAX_EXPRESSION_STEPS = 64;

@@ -4,7 +4,7 @@
 ON ERROR IGNORE
 X = 1.5
 FOR K% = 1 TO 8
-  PRINT K%; X + 1; X * X; X; -X; 2 - X
+  PRINT K%; X + 1; X * X; X; -X; 2 - X; X + X * 2; X - 1 + X
   PRINT ZV.ErrMsg$
   IF K% = 2 THEN ERASE X: DIM X(2): X(1) = 7
   IF K% = 4 THEN ERASE X: X = 2.5
