@@ -295,43 +295,48 @@ template <bool quick>
     return value;
 }
 
-// The element of a ready site: what site_element does when every entry it
-// looks at is current, without looking.  Every subscript is taken, in
-// order, before any is checked against the bounds, the last one first.
-template <bool quick>
-[[gnu::always_inline]] inline void* ready_element(const ArraySite& site) {
-    const int count = site.count;
+// The element of a quick site with `count` subscripts (one or two): what
+// site_element does when every entry it looks at is current, without
+// looking.  Every subscript is taken, in order, before any is checked
+// against the bounds, the last one first.
+template <int count>
+[[gnu::always_inline]] inline void* quick_element(const ArraySite& site) {
     const int slot = site.slot;
     const VariableEntry& e = VariableTable[slot];
-    if constexpr (quick) {
-        if (count == 1) {
-            bool within;
-            const int64_t s = ready_subscript<quick>(site.subscripts[0], slot, &within);
-            last_found = slot;
-            if (!within && s > e.bounds[0]) signal_error("Index out of bounds");
-            return e.value.storage + s * site.size - site.origin;
-        }
+    if constexpr (count == 1) {
+        bool within;
+        const int64_t s = ready_subscript<true>(site.subscripts[0], slot, &within);
+        last_found = slot;
+        if (!within && s > e.bounds[0]) signal_error("Index out of bounds");
+        return e.value.storage + s * site.size - site.origin;
+    } else {
         bool within0, within1;
-        const int64_t s0 = ready_subscript<quick>(site.subscripts[0], slot, &within0);
-        const int64_t s1 = ready_subscript<quick>(site.subscripts[1], slot, &within1);
+        const int64_t s0 = ready_subscript<true>(site.subscripts[0], slot, &within0);
+        const int64_t s1 = ready_subscript<true>(site.subscripts[1], slot, &within1);
         last_found = slot;
         if (!(within0 && within1)) [[unlikely]] {
             if (s1 > e.bounds[1]) signal_error("Index out of bounds");
             if (s0 > e.bounds[0]) signal_error("Index out of bounds");
         }
         return e.value.storage + s0 * site.size + s1 * site.stride - site.origin;
-    } else {
-        Reference ref;
-        ref.count = count;
-        bool within;
-        for (int k = 0; k < count; ++k) ref.subscripts[k] = ready_subscript<quick>(site.subscripts[k], slot, &within);
-        last_found = slot;
-        return element_address(e, ref);
     }
 }
+[[gnu::always_inline]] inline void* quick_element(const ArraySite& site) {
+    return site.count == 1 ? quick_element<1>(site) : quick_element<2>(site);
+}
 
-// A ready site with a subscript of the general form.
-[[gnu::noinline]] void* general_ready_element(const ArraySite& site) { return ready_element<false>(site); }
+// The element of a ready site with a subscript of the general form, or more
+// than two: the same, through the general element address.
+[[gnu::noinline]] void* general_ready_element(const ArraySite& site) {
+    const int count = site.count;
+    const int slot = site.slot;
+    Reference ref;
+    ref.count = count;
+    bool within;
+    for (int k = 0; k < count; ++k) ref.subscripts[k] = ready_subscript<false>(site.subscripts[k], slot, &within);
+    last_found = slot;
+    return element_address(VariableTable[slot], ref);
+}
 
 // Whether a site of the text and program looked up may be read ready, and
 // quickly.
@@ -350,7 +355,7 @@ FoundVariable locate_known_element(uint8_t* text) {
     ArraySite& site = array_site_of(text);
     if (site.text != text || site.program != program_generation) return {nullptr, -1};
     if (site_quick(site)) {
-        void* value = ready_element<true>(site);
+        void* value = quick_element(site);
         return {value, last_found};
     }
     if (site_ready(site)) {
@@ -367,11 +372,23 @@ namespace {
 [[gnu::noinline]] bool read_unready_element(uint8_t* text, Value* v, bool no_function);
 }
 
+namespace {
+// A quick site's element into v, out of line for two subscripts, so that
+// the read of one needs no registers saved.
+[[gnu::noinline]] void read_quick_pair(const ArraySite& site, Value* v) {
+    load_value(static_cast<const uint8_t*>(quick_element<2>(site)), site.element_type, v);
+}
+}  // namespace
+
 bool read_element(uint8_t* text, Value* v, bool no_function) {
     const ArraySite& site = array_site_of(text);
     if (site.text == text && site.program == program_generation && site.routines == routine_index_generation &&
         site_quick(site)) {
-        load_value(static_cast<const uint8_t*>(ready_element<true>(site)), site.element_type, v);
+        if (site.count != 1) {
+            read_quick_pair(site, v);
+            return true;
+        }
+        load_value(static_cast<const uint8_t*>(quick_element<1>(site)), site.element_type, v);
         return true;
     }
     return read_unready_element(text, v, no_function);
