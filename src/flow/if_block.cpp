@@ -112,6 +112,11 @@ struct IfSite {
     uint8_t* then_copy;    // null: copy then_part at each run
     Span else_part;
     uint8_t* else_target;  // after ELSE; null when the ELSE part is a line number
+    // A block IF whose false condition goes on past its block's ELSE or
+    // ENDIF (not to an ELSEIF): where that is and its line, once found; null
+    // before.
+    uint8_t* false_line;
+    uint8_t* false_next;
 };
 constexpr unsigned IF_SITES = 128;  // a power of two
 IfSite if_sites[IF_SITES];
@@ -156,7 +161,8 @@ uint8_t* then_copy_of(Span then_part) {
 
 void remember_if(uint8_t* arguments, const SpanList& parts, int count) {
     if (!in_program_memory(arguments)) return;
-    IfSite site{arguments, program_generation, parts.entry[0], nullptr, nullptr, false, {}, nullptr, {}, nullptr};
+    IfSite site{arguments, program_generation, parts.entry[0], nullptr, nullptr, false, {}, nullptr, {}, nullptr,
+                nullptr, nullptr};
     if (count == 3) {
         if (is_digit(parts.entry[2].first())) return;
         site.target = find_keyword(arguments, codes.then_) + 1;
@@ -182,28 +188,46 @@ void run_remembered_then(const IfSite& site) {
     run_then_statement(site.then_copy);
 }
 
-void if_statement(uint8_t* arguments, bool elseif_mode) {
-    if (!elseif_mode) {
-        const IfSite& stored = if_site_of(arguments);
-        if (stored.text == arguments && stored.program == program_generation && !stored.with_else) [[likely]] {
-            // What it needs is read first: the condition may call a FUNCTION
-            // whose IFs take the slot.
-            const Span condition = stored.condition;
-            uint8_t* const target = stored.target;
-            uint8_t* const rest = stored.rest;
-            if (get_float(condition) != 0) {
-                if (target) go_to(target);
-                return;
-            }
-            if (target) {
-                go_to(rest);
-                return;
-            }
-            arguments = next_branch();
-            if (!arguments) return;
-            elseif_mode = true;
+void if_statement(uint8_t* arguments, bool elseif_mode);
+
+// A remembered block IF's false condition, the first time: next_branch, and
+// where it went past ELSE or ENDIF kept while the site is still this IF's.
+[[gnu::noinline]] uint8_t* false_branch(uint8_t* text) {
+    uint8_t* const elseif = next_branch();
+    if (!elseif) {
+        IfSite& site = if_site_of(text);
+        if (site.text == text && site.program == program_generation) {
+            site.false_line = running.line;
+            site.false_next = running.next;
         }
     }
+    return elseif;
+}
+
+// A remembered IF without ELSE, kept apart from the text path and its large
+// frame: true when it ran.  What it needs is read before the condition is
+// evaluated: a FUNCTION in the condition may run IFs that take the slot.
+inline bool remembered_plain_if(uint8_t* arguments) {
+    const IfSite& stored = if_site_of(arguments);
+    if (stored.text != arguments || stored.program != program_generation || stored.with_else) return false;
+    const Span condition = stored.condition;
+    if (uint8_t* const target = stored.target) {
+        uint8_t* const rest = stored.rest;
+        go_to(get_float(condition) != 0 ? target : rest);
+        return true;
+    }
+    uint8_t* const false_line = stored.false_line;
+    uint8_t* const false_next = stored.false_next;
+    if (get_float(condition) != 0) return true;
+    if (false_line) {
+        go_to_line(false_line, false_next);
+        return true;
+    }
+    if (uint8_t* elseif = false_branch(arguments)) if_statement(elseif, true);
+    return true;
+}
+
+void if_statement(uint8_t* arguments, bool elseif_mode) {
     if (!elseif_mode) {
         // A copy: the condition may call a FUNCTION whose IFs take the slot.
         const IfSite site = if_site_of(arguments);
@@ -278,7 +302,9 @@ void if_statement(uint8_t* arguments, bool elseif_mode) {
 
 }  // namespace
 
-void cmd_if() { if_statement(running.arguments, false); }
+void cmd_if() {
+    if (!remembered_plain_if(running.arguments)) if_statement(running.arguments, false);
+}
 
 // ELSE, ELSEIF and ELSE IF reached by running into them: the branch before
 // was taken, so the rest of the block is skipped up to its ENDIF.
