@@ -578,6 +578,12 @@ inline void deliver(Value& got, uint8_t wanted, Value& v) {
         v = got;
         return;
     }
+    // Then a comparison's truth asked for as a float (DO WHILE X < 1000).
+    if (wanted == TYPE_FLOAT && got.type == TYPE_INTEGER) {
+        got.f = static_cast<double>(got.i);
+        v = got;
+        return;
+    }
     if ((wanted & NUMERIC_TYPES) && got.type == TYPE_STRING) signal_error("Expected a number");
     if ((wanted & TYPE_STRING) && (got.type & NUMERIC_TYPES)) signal_error("Expected a string");
     if ((wanted & TYPE_FLOAT) && got.type == TYPE_INTEGER) got.f = static_cast<double>(got.i);
