@@ -70,9 +70,9 @@ enum class StepKind : uint8_t {
     // then the function at `text` (`number.close`) run on their value,
     // converted to the type `op` its handler asks for.
     argument_block,
-    // The same block where neither the argument nor the result is a string:
-    // then usually no other block is taken before the statement ends, and
-    // the block is only counted (take_unread_block).
+    // The same block where neither the argument nor the result is a string.
+    // Every argument block is now only counted (take_unread_block), so the
+    // two replay alike.
     unread_argument_block,
     function_of_value,
     // The same where the handler is a function of the value
