@@ -142,38 +142,47 @@ static int free_pages_below(int page) {
     return page;
 }
 
-static inline int count_block() {
+// The usual case: room left, and the level and nesting of the blocks
+// waiting (or none waiting).  Counts the block and gives its page.
+static inline bool count_block_in_room(int* page) {
     const int n = pending_blocks;
-    if (n < pending_room) {
-        const int depth = calls.depth, nesting = calls.function_bodies;
-        if (n == 0) {
-            pending_depth = depth;
-            pending_nesting = nesting;
-        } else if (pending_depth != depth || pending_nesting != nesting) {
-            return -1;
-        }
-        pending_blocks = n + 1;
-        temp_in_use = true;
-        return highest_free_page - n;
+    if (n >= pending_room) return false;
+    const int depth = calls.depth, nesting = calls.function_bodies;
+    if (n == 0) {
+        pending_depth = depth;
+        pending_nesting = nesting;
+    } else if (pending_depth != depth || pending_nesting != nesting) {
+        return false;
     }
-    return count_block_looked_at();
+    pending_blocks = n + 1;
+    temp_in_use = true;
+    *page = highest_free_page - n;
+    return true;
 }
 
-void take_unread_block() {
-    if (count_block() < 0) alloc_temp_string_unfilled();
+// Everything else, out of the way of the usual case.
+[[gnu::noinline]] static void take_unread_block_looked_at() {
+    if (count_block_looked_at() < 0) alloc_temp_string_unfilled();
 }
-
-// A block whose bytes are read is counted too: its page is known when it is
-// counted, and nothing else can be given that page before the waiting
-// blocks are placed, so its address is the one the take would have given.
-// A poisoned heap keeps its pages poisoned until they are taken, so there
-// every such block is taken at once.
-uint8_t* take_string_block() {
+[[gnu::noinline]] static uint8_t* take_string_block_looked_at() {
 #ifndef ZORVAN_POISON_HEAP
-    const int page = count_block();
+    const int page = count_block_looked_at();
     if (page >= 0) return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
 #endif
     return alloc_temp_string_unfilled();
+}
+
+void take_unread_block() {
+    int page;
+    if (!count_block_in_room(&page)) take_unread_block_looked_at();
+}
+
+uint8_t* take_string_block() {
+#ifndef ZORVAN_POISON_HEAP
+    int page;
+    if (count_block_in_room(&page)) return Heap + static_cast<size_t>(page) * HEAP_PAGE_SIZE;
+#endif
+    return take_string_block_looked_at();
 }
 
 // The usual case of take_temp for a string block, which every temporary
@@ -215,6 +224,10 @@ uint8_t* alloc_temp_string_unfilled() {
 // so the caller's next statement end still gives them back.
 void release_temp() { release_temp_from(calls.depth); }
 
+// The blocks held in the table, of `depth` and deeper, of this nesting and
+// deeper, given back.
+[[gnu::noinline]] static void release_held_blocks(int depth);
+
 void release_temp_from(int depth) {
     if (pending_blocks) {
         if (pending_depth >= depth && pending_nesting >= calls.function_bodies) {
@@ -229,6 +242,10 @@ void release_temp_from(int depth) {
             place_waiting_blocks();
         }
     }
+    release_held_blocks(depth);
+}
+
+void release_held_blocks(int depth) {
     bool outer_blocks_left = false;
     int used = 0;                   // one past the last slot still holding a block
     int first_freed = MAX_TEMP_BLOCKS;
