@@ -49,6 +49,8 @@ class Generator:
         self.base = 0
         self.default_float = True
         self.locals = []        # loop counters of the routine being written
+        self.fresh_names = 0
+        self.specials = set()   # helper FUNCTIONs written by special_routines
 
     # ----- small pieces -------------------------------------------------
     def chance(self, p):
@@ -282,6 +284,9 @@ class Generator:
 
     def statement(self, s, ind, depth):
         k = self.r.random()
+        if depth > 0 and self.chance(0.22):
+            self.remembered(s, ind, depth)
+            return
         if depth <= 0 or k < 0.34:
             self.emit(ind, self.simple(s))
             if self.chance(0.15):
@@ -447,6 +452,404 @@ class Generator:
             self.block(s, ind + 1, depth - 1, 1)
         self.emit(ind, "END SELECT")
 
+    # ----- positions run again under changed state ---------------------
+    # Each piece below runs the same statements several times in a loop, and
+    # changes between the runs what those statements found the last time:
+    # a variable's type, slot or level, OPTION DEFAULT, an array's bounds,
+    # the CASE a SELECT takes, the PRINT items' output, a built-in's
+    # arguments going out of range.  Errors come at some runs only.
+    def fresh(self):
+        self.fresh_names += 1
+        return "Z%d" % self.fresh_names
+
+    def trap(self, ind):
+        k = self.r.random()
+        if k < 0.75:
+            self.emit(ind, "ON ERROR IGNORE")
+        elif k < 0.9:
+            self.emit(ind, "ON ERROR SKIP %d" % self.r.randint(2, 6))
+
+    def loop_head(self, s, ind, lo, hi):
+        """A FOR over lo..hi (an integer or float counter); returns the counter."""
+        if self.chance(0.2):
+            v = self.counter("!")
+            step = self.pick(["0.5", "0.25", "1", "0.75"])
+            self.declare_counter(s, ind, v)
+            self.emit(ind, "FOR %s = %s TO %s STEP %s" % (v, lo, hi, step))
+        else:
+            v = self.counter()
+            self.declare_counter(s, ind, v)
+            if self.chance(0.2):
+                self.emit(ind, "FOR %s = %s TO %s STEP -1" % (v, hi, lo))
+            else:
+                self.emit(ind, "FOR %s = %s TO %s" % (v, lo, hi))
+        return v
+
+    def loop_end(self, ind, v):
+        self.emit(ind, self.pick(["NEXT %s" % v, "NEXT"]))
+
+    def remembered(self, s, ind, depth):
+        kinds = [self.type_churn, self.default_churn, self.slot_churn, self.select_churn,
+                 self.print_churn, self.array_churn, self.string_churn, self.loop_churn,
+                 self.call_churn]
+        self.pick(kinds)(s, ind, depth)
+
+    def uses_of(self, z, c):
+        forms = ["%s", "%s + 1", "%s * 2.5", "1 - %s", "%s + " + c + " * 2", c + " * 2 + %s",
+                 "%s \\ 2", "%s Mod 3", "(%s = " + c + ")", "%s(1)", "%s(" + c + " Mod 3)",
+                 "%s$ + \"!\"", "Len(%s$)", "%s% + 1", "%s! / 4", "-%s", "%s + %s", "%s - " + c]
+        if "Tf%" in self.specials:
+            forms.append("%s + Tf%(" + c + ") + %s")
+        out = []
+        for _ in range(self.r.randint(2, 5)):
+            f = self.pick(forms)
+            out.append(f.replace("%s", z))
+        return out
+
+    def type_churn(self, s, ind, depth):
+        """One name made again with another type, or as an array, between runs."""
+        z = self.fresh()
+        self.trap(ind)
+        c = self.loop_head(s, ind, "1", str(self.r.randint(4, 9)))
+        self.emit(ind + 1, "ERASE %s" % z)
+        self.emit(ind + 1, "SELECT CASE Int(%s) Mod 4" % c)
+        makes = ["%s%% = %s * 3" % (z, c), "%s! = %s / 4" % (z, c),
+                 "DIM %s(%d): %s(1) = %s" % (z, self.r.randint(2, 4), z, c), "%s$ = Str$(%s)" % (z, c),
+                 "DIM %s%%(3, 2): %s%%(1, 1) = %s" % (z, z, c), "%s = %s + 0.5" % (z, c)]
+        self.r.shuffle(makes)
+        for i, make in enumerate(makes[:3]):
+            self.emit(ind + 1, "CASE %d: %s" % (i, make))
+        self.emit(ind + 1, "CASE ELSE: " + makes[3])
+        self.emit(ind + 1, "END SELECT")
+        for _ in range(self.r.randint(1, 3)):
+            self.emit(ind + 1, "PRINT " + "; ".join(self.uses_of(z, c)))
+        self.emit(ind + 1, "%s = %s + 1: PRINT %s; ZV.Errno" % (z, z, z))
+        if self.chance(0.4):
+            self.emit(ind + 1, self.simple(s))
+        self.loop_end(ind, c)
+
+    def default_churn(self, s, ind, depth):
+        """OPTION DEFAULT changed between runs of the same untyped reads."""
+        z = self.fresh()
+        self.trap(ind)
+        c = self.loop_head(s, ind, "1", str(self.r.randint(3, 7)))
+        kinds = ["INTEGER", "FLOAT", "STRING", "INTEGER", "FLOAT"]
+        self.emit(ind + 1, "SELECT CASE Int(%s) Mod %d" % (c, self.r.randint(2, 3)))
+        for i in range(3):
+            self.emit(ind + 1, "CASE %d: OPTION DEFAULT %s" % (i, self.pick(kinds)))
+        self.emit(ind + 1, "END SELECT")
+        if self.chance(0.5):
+            self.emit(ind + 1, "IF %s Mod %d = 0 THEN ERASE %s" % (c, self.r.randint(1, 3), z))
+        self.emit(ind + 1, "%s = %s + %s" % (z, z, self.pick(["1.5", "1", c, '"s"'])))
+        self.emit(ind + 1, "PRINT " + "; ".join(self.uses_of(z, c)))
+        if self.chance(0.5):
+            self.emit(ind + 1, "P = %s / 2: PRINT P; Q; P * %s" % (c, c))
+        self.loop_end(ind, c)
+        self.emit(ind, "OPTION DEFAULT %s" % ("FLOAT" if self.default_float else "INTEGER"))
+
+    def slot_churn(self, s, ind, depth):
+        """Variables made and erased in a loop, so that slots are reused by others."""
+        names = [self.fresh() for _ in range(4)]
+        suffixes = [self.pick("%!$") for _ in names]
+        vals = {"%": "%s * 3", "!": "%s / 2", "$": "Str$(%s)"}
+        self.trap(ind)
+        c = self.loop_head(s, ind, "1", str(self.r.randint(3, 6)))
+        order = list(range(4))
+        self.r.shuffle(order)
+        for i in order[:self.r.randint(2, 4)]:
+            self.emit(ind + 1, "%s%s = %s" % (names[i], suffixes[i], vals[suffixes[i]] % c))
+        reads = ["%s%s" % (n, x) if x != "$" else "Len(%s$)" % n for n, x in zip(names, suffixes)]
+        self.emit(ind + 1, "PRINT %s; %s + %s" % ("; ".join(reads), reads[0], reads[1]))
+        erased = self.r.sample(names, self.r.randint(1, 3))
+        self.emit(ind + 1, "IF %s Mod 2 THEN ERASE %s ELSE ERASE %s" % (c, ", ".join(erased), erased[0]))
+        self.emit(ind + 1, "%s%s = %s: PRINT %s" % (names[order[0]], suffixes[order[0]], vals[suffixes[order[0]]] % c,
+                                                  "; ".join(reversed(reads))))
+        if self.chance(0.5):
+            self.emit(ind + 1, self.simple(s))
+        self.loop_end(ind, c)
+
+    def case_items(self, string):
+        if string:
+            return ['"A", "C"', '"B" TO "D"', 'IS >= "E"', '" 1"', '"x", ""', 'IS < "B"', '" 3" TO " 5"']
+        return ["-2, 0", "3 TO 5", "-5 TO -1", "1", "2.5", "IS > 6", "4 TO 2", "7, 8, 9", "-3",
+                "0.5 TO 1.5", "6", "2", "IS <= -4", "10 TO 20", "-1 TO 1, 11"]
+
+    def select_churn(self, s, ind, depth, nested=False):
+        """A SELECT run with a selector that varies, ends its CASEs in several ways."""
+        c = None
+        if not nested:
+            self.trap(ind)
+            c = self.loop_head(s, ind, str(self.r.randint(-4, 0)), str(self.r.randint(3, 12)))
+            s = s.child()
+            s.counters.append(c)
+            ind += 1
+            out = self.label() if self.chance(0.3) else None
+        else:
+            c, out = self.pick(s.counters), None
+        string = self.chance(0.2)
+        if string:
+            sel = self.pick(["Str$(%s)", "Chr$(65 + Abs(%s) Mod 8)", "Left$(\"ABCDE\", Abs(%s))"]) % c
+        else:
+            sel = self.pick(["%s", "%s - 2", "%s / 2", "-%s", "%s * 3 Mod 7", "%s + 0.5", "Int(%s)",
+                             "Fn%s", "%s * 1.0"]) % c
+            if sel.startswith("Fn"):
+                sel = self.call("%", s, 1) or c
+        if self.chance(0.1):
+            string = not string         # items of the other kind: an error at every match test
+        self.emit(ind, "SELECT CASE %s" % sel)
+        items = self.case_items(string)
+        n = self.r.randint(1, 10)
+        for _ in range(n):
+            item = self.pick(items)
+            if self.chance(0.1) and not string:
+                item += ", " + self.pick(s.ints + s.counters)
+            body = self.pick(["PRINT \"c%d\"; %s" % (self.r.randint(0, 99), c),
+                              "PRINT \"c\"; %s" % self.int_expr(s, 1),
+                              "EXIT FOR" if not nested else "PRINT \"n\"",
+                              "GOTO %s" % out if out else "PRINT \"g\"",
+                              "GOSUB %s" % self.pick(self.gosubs) if self.gosubs and s.routine is None else "A% = A% + 1",
+                              "NEST", "", self.simple(s)])
+            if body == "NEST":
+                if nested:
+                    body = "PRINT \"deep\""
+                else:
+                    self.emit(ind, "CASE %s" % item)
+                    self.select_churn(s, ind + 1, depth, nested=True)
+                    continue
+            if self.chance(0.5) or not body:
+                self.emit(ind, "CASE %s" % item)
+                if body:
+                    self.emit(ind + 1, body)
+            else:
+                self.emit(ind, "CASE %s: %s" % (item, body))
+        if self.chance(0.6):
+            self.emit(ind, "CASE ELSE")
+            if self.chance(0.7):
+                self.emit(ind + 1, "PRINT \"else\"; %s" % c)
+        self.emit(ind, "END SELECT")
+        if not nested:
+            self.loop_end(ind - 1, c)
+            if out:
+                self.emit(0, out + ":")
+            self.emit(ind - 1, "PRINT \"sel\"; %s; ZV.Errno" % c)
+
+    def print_item(self, s, c):
+        k = self.r.random()
+        if k < 0.2:
+            return c
+        if k < 0.3:
+            return "Tab(%s)" % self.pick(["10", "30", "%s * 7" % c, "79", "2"])
+        if k < 0.35:
+            return "Spc(%s)" % self.pick(["2", "%s" % c, "0"])
+        if k < 0.5 and "Pf%" in self.specials:
+            return "Pf%%(%s)" % c
+        if k < 0.55 and "Sf$" in self.specials:
+            return "Sf$(%s)" % c
+        return self.expr_of(self.pick("%!$"), s, 1)
+
+    def print_churn(self, s, ind, depth):
+        """PRINT lists of many items and separators, whose items may PRINT too."""
+        self.trap(ind)
+        c = self.loop_head(s, ind, str(self.r.randint(-1, 1)), str(self.r.randint(2, 5)))
+        inner = s.child()
+        inner.counters.append(c)
+        for _ in range(self.r.randint(1, 3)):
+            n = self.r.choice([1, 2, 3, 5, 14, 15, 16, 17])
+            text = "PRINT "
+            for i in range(n):
+                text += self.print_item(inner, c)
+                if i < n - 1 or self.chance(0.4):
+                    text += self.pick(["; ", ", ", ";", ","])
+            self.emit(ind + 1, text)
+        if self.chance(0.3):
+            self.emit(ind + 1, "PRINT")
+        self.loop_end(ind, c)
+
+    def array_churn(self, s, ind, depth):
+        """Subscripts at, just inside and outside the bounds; arrays made again with other bounds."""
+        z = self.fresh() + self.pick("!%!$")
+        two = self.chance(0.35)
+        n, m = self.r.randint(2, 6), self.r.randint(2, 3)
+        dims = "%d, %d" % (n, m) if two else str(n)
+        self.trap(ind)
+        self.emit(ind, "DIM %s(%s)" % (z, dims))
+        base = self.base
+        value = {"$": 'Str$(%s)', "%": "%s * 3", "!": "%s / 4"}[z[-1]]
+        number = {"$": '"k"', "%": self.pick(["7", "2.5", "-1"]), "!": self.pick(["1", "0.5", "-2"])}[z[-1]]
+        k = self.r.random()
+        if k < 0.6:
+            c = self.loop_head(s, ind, str(base - 1), str(n + 1))
+            subs = ["%s", "%s + 1", "%s - 1", "%s * 2", "%s + 0.5", "%s - 0.5", "%s + 0.49", "2 * %s", "%s * 1000000000"]
+            def ref():
+                a = self.pick(subs) % c
+                return "%s(%s)" % (z, a + ", " + self.pick(["1", c, c + " - 1"]) if two else a)
+            self.emit(ind + 1, "%s = %s" % (ref(), value % c))
+            self.emit(ind + 1, "%s = %s" % (ref(), number))
+            self.emit(ind + 1, "PRINT " + "; ".join(ref() for _ in range(self.r.randint(2, 5))))
+            if self.chance(0.3):
+                self.emit(ind + 1, "IF %s = %d THEN ERASE %s: DIM %s(%s)" % (c, n // 2, z, z, dims if self.chance(0.5) else str(n + 2)))
+            self.loop_end(ind, c)
+        elif k < 0.8:
+            c = self.loop_head(s, ind, "1", str(self.r.randint(3, 6)))
+            other = self.pick(["%s + 1" % c, "%d" % (n + 1), "%s + 1, 2" % c])
+            self.emit(ind + 1, "ERASE %s: DIM %s(%s)" % (z, z if self.chance(0.8) else z[:-1] + self.pick("%!$"), other))
+            self.emit(ind + 1, "%s(%s) = %s: %s(1) = %s" % (z, c, value % c, z, number))
+            self.emit(ind + 1, "PRINT %s(%s); %s(%s + 1); %s(%s - 1); %s(%s, 1)" % (z, c, z, c, z, c, z, c))
+            self.loop_end(ind, c)
+        else:
+            edges = ["0.5", "-0.5", "%d + 0.49" % n, "%d + 0.5" % n, "-0.49999", "%d.5" % base, "%d - 0.5" % base,
+                     "%d" % n, "%d" % (n + 1), "%d" % (base - 1)]
+            c = self.loop_head(s, ind, "1", "3")
+            for e in self.r.sample(edges, 4):
+                a = "%s, 1" % e if two else e
+                self.emit(ind + 1, "%s(%s) = %s: PRINT %s(%s); ZV.Errno" % (z, a, number, z, a))
+            self.loop_end(ind, c)
+        self.emit(ind, "PRINT %s(%s); ZV.Errno" % (z, "%d, %d" % (base, base) if two else str(base)))
+
+    def string_churn(self, s, ind, depth):
+        """Several-argument string built-ins whose later arguments go out of range."""
+        z = self.fresh() + "$"
+        self.trap(ind)
+        self.emit(ind, "%s = %s" % (z, self.pick(['"abcdef"', 'String$(250, "x")', '"b a,b"', '""',
+                                                   'String$(200, "y") + "abc"'])))
+        c = self.loop_head(s, ind, str(self.r.randint(-1, 1)), str(self.r.randint(3, 7)))
+        forms = ["Left$(%s, %s)", "Right$(%s, %s - 1)", "Mid$(%s, %s, %s - 1)", "Mid$(%s, %s)",
+                 "Instr(%s, %s, \"c\")", "Instr(%s, Left$(\"cd\", %s))", "Mid$(%s, 2, %s * 100)",
+                 "Left$(%s, %s * 1E10)", "Mid$(%s, %s / 2, 2)", "Right$(%s + %s, 3)"]
+        if "Mf%" in self.specials:
+            forms += ["Mid$(%s, Mf%%(%s), 2)", "Left$(%s, Mf%%(%s))"]
+        if "Pf%" in self.specials:
+            forms += ["Instr(Pf%%(%s), %s, \"a\")"]
+        def use():
+            f = self.pick(forms)
+            if f.startswith("Instr(%s, %s") or f.startswith("Instr(Pf"):
+                return f.replace("%s", c, 1).replace("%s", z, 1) if "Pf" not in f else f % (c, z)
+            if f.startswith("Right$(%s + %s"):
+                return f % (z, "Str$(%s)" % c)
+            if "%s" in f and f.count("%s") == 3:
+                return f % (z, c, c)
+            if "Instr(%s, Left$" in f:
+                return f % (z, c)
+            return f % (z, c)
+        for _ in range(self.r.randint(1, 3)):
+            self.emit(ind + 1, "PRINT " + "; ".join(use() for _ in range(self.r.randint(1, 4))) + "; ZV.Errno")
+        if self.chance(0.5):
+            self.emit(ind + 1, "%s = %s + %s" % (z, z, self.pick(['"q"', 'Str$(%s)' % c, 'String$(50, "w")'])))
+            self.emit(ind + 1, "PRINT Len(%s); Right$(%s, 4); ZV.Errno" % (z, z))
+        if self.chance(0.3):
+            self.emit(ind + 1, "MEMORY")
+        self.loop_end(ind, c)
+
+    def loop_churn(self, s, ind, depth):
+        """Float steps, NEXT of an outer counter, loops left by GOTO and begun again, GOSUB in loops."""
+        self.trap(ind)
+        k = self.r.random()
+        if k < 0.4:
+            a = self.counter("!")
+            b = self.counter()
+            self.declare_counter(s, ind, a)
+            self.declare_counter(s, ind, b)
+            self.emit(ind, "FOR %s = %s" % (a, self.pick(["0 TO 1 STEP 0.1", "1 TO 0 STEP -0.3", "0 TO 2 STEP 1 / 3",
+                                                         "-1 TO 1 STEP 0.25", "0.5 TO 2.5"])))
+            self.emit(ind + 1, "FOR %s = 1 TO %d" % (b, self.r.randint(2, 4)))
+            self.emit(ind + 2, "IF %s = 2 THEN NEXT %s" % (b, a))
+            self.emit(ind + 2, "PRINT %s; %s;" % (a, b))
+            self.emit(ind + 1, "NEXT %s" % b)
+            self.emit(ind, "NEXT %s" % a)
+            self.emit(ind, "PRINT \"f\"; %s; %s; ZV.Errno" % (a, b))
+        elif k < 0.7:
+            a, b, out = self.counter(), self.counter(), self.label()
+            self.declare_counter(s, ind, a)
+            self.declare_counter(s, ind, b)
+            self.emit(ind, "FOR %s = 1 TO %d" % (a, self.r.randint(2, 4)))
+            self.emit(ind + 1, "FOR %s = 1 TO 5" % b)
+            self.emit(ind + 2, "IF %s = %s THEN GOTO %s" % (b, a, out))
+            if self.gosubs and s.routine is None and self.chance(0.5):
+                self.emit(ind + 2, "GOSUB %s" % self.pick(self.gosubs))
+            self.emit(ind + 1, "NEXT %s" % b)
+            self.emit(0, out + ":")
+            self.emit(ind + 1, "PRINT %s; %s" % (a, b))
+            self.emit(ind, "NEXT %s" % a)
+        else:
+            c = self.loop_head(s, ind, "1", str(self.r.randint(2, 5)))
+            inner = s.child()
+            inner.counters.append(c)
+            if self.gosubs and s.routine is None:
+                self.emit(ind + 1, "GOSUB %s" % self.pick(self.gosubs))
+            self.emit(ind + 1, "IF %s > 1 THEN %s = %s + 0.5" % (c, c, c) if self.chance(0.3) else self.simple(inner))
+            self.block(inner, ind + 1, depth - 1, 1)
+            self.loop_end(ind, c)
+
+    def call_churn(self, s, ind, depth):
+        """The same call positions at different levels: recursion, by-reference arguments, locals."""
+        fs = [f for f in ("Rk%", "Tf%", "Pf%", "Mf%") if f in self.specials]
+        if not fs:
+            self.loop_churn(s, ind, depth)
+            return
+        self.trap(ind)
+        c = self.loop_head(s, ind, "0", str(self.r.randint(2, 4)))
+        for _ in range(self.r.randint(1, 3)):
+            f = self.pick(fs)
+            if f == "Rk%":
+                arg = self.pick(["A%", "B%", "%s" % c, "A% + 1", self.element("%", s) or "B%"])
+                self.emit(ind + 1, "PRINT Rk%%(%s Mod 3, %s); %s; A%%" % (c, arg, arg))
+            elif f == "Tf%":
+                self.emit(ind + 1, "PRINT ZT; Tf%%(%s) + ZT; ZT * 2" % c)
+            else:
+                self.emit(ind + 1, "PRINT %s(%s) + %s(%s + 1); %s" % (f, c, f, c, c))
+        if self.chance(0.4):
+            self.emit(ind + 1, self.simple(s))
+        self.loop_end(ind, c)
+
+    def special_routines(self):
+        """FUNCTIONs the pieces above call: recursion with LOCAL, STATIC and a
+        by-reference parameter; one changing a global's type; ones that PRINT
+        or run MEMORY in the middle of an expression."""
+        if self.chance(0.6):
+            self.specials.add("Rk%")
+            hide = self.chance(0.5)
+            v = "A%" if hide else "ZL%"
+            self.emit(0, "FUNCTION Rk%(D%, N%)")
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.emit(1, "PRINT \"rk\"; D%; A%;")
+            self.emit(1, "LOCAL %s" % v)
+            self.emit(1, "STATIC ZC% = 1")
+            self.emit(1, "ZC% = ZC% + 1")
+            self.emit(1, "%s = N%% * 2 + D%%" % v)
+            self.emit(1, "IF D%% > 0 THEN %s = %s + Rk%%(D%% - 1, %s)" % (v, v, v))
+            self.emit(1, "N% = N% + 1")
+            self.emit(1, "PRINT \"rk\"; D%%; %s; N%%; ZC%%; A%%" % v)
+            self.emit(1, "Rk%% = %s Mod 1000" % v)
+            self.emit(0, "END FUNCTION")
+        if self.chance(0.4):
+            self.specials.add("Tf%")
+            self.emit(0, "FUNCTION Tf%(D%)")
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.emit(1, "ERASE ZT")
+            self.emit(1, "IF D% Mod 2 THEN ZT% = D% ELSE ZT! = D% / 4")
+            self.emit(1, "Tf% = D% + 1")
+            self.emit(0, "END FUNCTION")
+        if self.chance(0.5):
+            self.specials.add("Pf%")
+            self.emit(0, "FUNCTION Pf%(D%)")
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.emit(1, "PRINT \"<\"; D%; \">\";")
+            self.emit(1, "Pf% = D% * 2 + 1")
+            self.emit(0, "END FUNCTION")
+        if self.chance(0.4):
+            self.specials.add("Mf%")
+            self.emit(0, "FUNCTION Mf%(D%)")
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.emit(1, "MEMORY")
+            self.emit(1, "Mf% = D% + 1")
+            self.emit(0, "END FUNCTION")
+        if self.chance(0.4):
+            self.specials.add("Sf$")
+            self.emit(0, "FUNCTION Sf$(D%)")
+            self.emit(1, "IF D% < 0 THEN EXIT FUNCTION")
+            self.emit(1, "Sf$ = String$(Abs(D%) Mod 5, \"s\") + Left$(\"abc\", D%)")
+            self.emit(0, "END FUNCTION")
+
     # ----- routines and the program ------------------------------------
     def params(self, max_extra):
         kinds = [self.pick("%!$") for _ in range(self.r.randint(0, max_extra))]
@@ -493,6 +896,7 @@ class Generator:
                 self.emit(1, "IF D% = 1 THEN EXIT FUNCTION")
                 self.emit(1, "PRINT \"after exit\"")
             self.emit(0, "END FUNCTION")
+        self.special_routines()
         for name, params in self.subs:
             s = self.routine_scope(name, params)
             self.emit(0, "SUB %s(%s)" % (name, ", ".join(p for p, _ in params)))
