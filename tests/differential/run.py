@@ -5,7 +5,7 @@
 
 Without FILEs it runs COUNT programs of generate.py (seeds FIRST to
 FIRST+COUNT-1; default 0:1000); with --sessions each seed is a typed session
-that runs two generated programs in turn, LOADs and RUNs again.  A FILE ending in .bas is run as the program
+that runs two generated programs in turn, LOADs and RUNs again (and a twin of the first, whose routines differ behind the same positions).  A FILE ending in .bas is run as the program
 named on the command line; one ending in .in is piped in as a typed session,
 with its .files directory beside it copied first and its .env settings made.  Each run has a scratch
 directory of its own, standard input from /dev/null (or the session) and a
@@ -22,6 +22,7 @@ apart (a build whose output depends on where its memory was placed).  For exampl
 import argparse
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -85,6 +86,20 @@ def compare(job, old, new):
     return name, "different", (program, a, b, None)
 
 
+def twin(program):
+    """The program with the same layout and other routines: each routine's
+    depth guard stops one level sooner, and the parameters after the depth are
+    given in the other order (the same text length, so every position stays)."""
+    out = []
+    for line in program.split("\n"):
+        m = re.match(r"^(FUNCTION|SUB) (\w+[%!$]?)\(D%, (.*)\)$", line)
+        if m:
+            params = m.group(3).split(", ")
+            line = "%s %s(D%%, %s)" % (m.group(1), m.group(2), ", ".join(reversed(params)))
+        out.append(line.replace("IF D% < 0 THEN EXIT", "IF D% < 1 THEN EXIT"))
+    return "\n".join(out)
+
+
 def jobs_of(args):
     if not args.files:
         first, count = (int(x) for x in args.seeds.split(":"))
@@ -100,8 +115,14 @@ def jobs_of(args):
             # Typed lines over what a.bas left: each is tokenised into the same buffer.
             top = generate.Scope(["A%", "B%"], ["X!", "Y!"], ["S$", "T$"], 0)
             lines = [first.simple(top) for _ in range(4)]
-            typed = ('RUN "a"\n%s\nPRINT A%%; X!; S$\nRUN "b"\nRUN "a"\n%s\nLOAD "b"\nRUN\nPRINT A%%; T$\nQUIT\n'
-                     % ("\n".join(lines), "\n".join(reversed(lines))))
+            # c.bas is a.bas with each routine's first guard and its parameters
+            # after the depth changed in place: the same positions and call
+            # texts, other routines behind them once LOAD has run.
+            programs["c.bas"] = twin(programs["a.bas"])
+            typed = ('RUN "a"\n%s\nPRINT A%%; X!; S$\nRUN "b"\nRUN "a"\n%s\nLOAD "c"\n%s\nRUN\n%s\n'
+                     'LOAD "a"\n%s\nLOAD "b"\nRUN\nPRINT A%%; T$\nQUIT\n'
+                     % ("\n".join(lines), "\n".join(reversed(lines)), "\n".join(lines), "\n".join(lines),
+                        "\n".join(lines)))
             yield "session%d" % seed, programs, typed, None
         return
     for path in args.files:
