@@ -1029,13 +1029,17 @@ void* evaluate_value(uint8_t* text, uint8_t* type) {
 
 namespace {
 // A whole expression with one type requested; the slot of that type holds it.
+// Every way of evaluating delivers a whole value into v: only the type
+// asked for goes in.
 Value evaluate_as(uint8_t* text, uint8_t type) {
-    Value v{0, 0, nullptr, type};
+    Value v;
+    v.type = type;
     evaluate_expression(text, v, false);
     return v;
 }
 Value evaluate_as(Span span, uint8_t type) {
-    Value v{0, 0, nullptr, type};
+    Value v;
+    v.type = type;
     evaluate_span(span, v, false);
     return v;
 }
@@ -1054,7 +1058,8 @@ char* zstring_of(CountedString* s) {
 // Conditions and loop tests come this way: evaluate_expression's usual
 // case, inlined.
 double get_float(uint8_t* text) {
-    Value v{0, 0, nullptr, TYPE_FLOAT};
+    Value v;
+    v.type = TYPE_FLOAT;
     if (recorder) {
         evaluate_expression(text, v, false);
         return v.f;
