@@ -182,13 +182,27 @@ inline const StatementRecord& record_at(uint8_t* p) {
 }
 }  // namespace
 
-// The statements from `p` on, until the end of the program or typed line.
-// Kept out of line, apart from run_statements' recovery point, so that the
-// loop is compiled as a plain loop with nothing of the handler around it.
-__attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start) {
+#ifdef __EMSCRIPTEN__
+// The browser compiles a function with its optimising compiler a while after
+// it starts running, and only calls made after that run the faster code: a
+// loop's frame keeps the first compiler's code as long as it runs.  So in
+// the browser the statement loop is left every so many statements and
+// entered again; this is that many.
+constexpr unsigned STATEMENTS_PER_ENTRY = 4096;
+#endif
+
+// The statements from `p` on, until the end of the program or typed line
+// (then null), or in the browser until the next statement to run after a
+// spell of them.  Kept out of line, apart from run_statements' recovery point,
+// so that the loop is compiled as a plain loop with nothing of the handler
+// around it.
+__attribute__((noinline)) static uint8_t* run_from(uint8_t* p, StatementStart& start) {
     // Installed at start-up and never moved: read once, not at every statement.
     const int* const call_mark = statement_hooks.call_mark;
     const bool* const temps_held = statement_hooks.temps_held;
+#ifdef __EMSCRIPTEN__
+    unsigned statements_left = STATEMENTS_PER_ENTRY;
+#endif
     for (;;) {
         const StatementRecord& r = record_at(p);
         if (r.line) {
@@ -213,9 +227,21 @@ __attribute__((noinline)) static void run_from(uint8_t* p, StatementStart& start
             }
             p = running.next;
         }
-        if (p[0] == 0 && p[1] == 0) return;
+        if (p[0] == 0 && p[1] == 0) return nullptr;
+#ifdef __EMSCRIPTEN__
+        if (--statements_left == 0) return p;
+#endif
     }
 }
+
+// In the browser run_from is called through a pointer, so that the build's
+// optimiser, which puts a function called from one place into its caller,
+// keeps it a function of its own: a new call then finds the optimised code.
+#ifdef __EMSCRIPTEN__
+static uint8_t* (*volatile const run_statements_from)(uint8_t*, StatementStart&) = run_from;
+#else
+static constexpr uint8_t* (*run_statements_from)(uint8_t*, StatementStart&) = run_from;
+#endif
 
 // The FUNCTION bodies running, as they were when a statement loop began.
 // Every unwind that reaches a statement loop puts them back, so a body left
@@ -246,7 +272,8 @@ void run_statements(uint8_t* p) {
     p = skip_spaces(p);
     for (;;) {
         try {
-            run_from(p, start);
+            while ((p = run_statements_from(p, start))) {
+            }
             return;
         } catch (StatementUnwind&) {
             put_back(bodies);
