@@ -92,7 +92,12 @@ void leave_call_level() {
     calls.depth = ReturnCallerDepth[k];
     // Temporary blocks need nothing here: the body's statements gave theirs
     // back as each ended, and while any block is held temp_in_use is set, so
-    // the end of this statement releases what the body left.
+    // the end of this statement releases what the body left.  But what ERASE
+    // or CLEAR unlinked inside a FUNCTION body is given back at a statement
+    // end that finds the flag set, and a release inside the call (a THEN
+    // part's, the binding's) may have cleared it: the end of this statement
+    // comes back for them.
+    if (erased_variables_waiting) temp_in_use = true;
 }
 
 void pop_return_frame() { pop_frame<false>(); }

@@ -1,0 +1,15 @@
+SUB S(A)
+  T = T + A
+END SUB
+FUNCTION G(D)
+  ERASE Z
+  S D
+  Z = D
+  G = Z + 1
+END FUNCTION
+FOR I = 1 TO 600
+  Z = 1
+  N = N + G(2)
+NEXT
+PRINT N; Z; T
+MEMORY

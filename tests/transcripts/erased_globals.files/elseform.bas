@@ -1,0 +1,11 @@
+FUNCTION F%(D%)
+  IF D% = 0 THEN ERASE Z
+  Z = 1
+  IF D% > 0 THEN F% = F%(D% - 1) ELSE F% = 8
+END FUNCTION
+FOR I = 1 TO 600
+  Z = 1
+  N = N + F%(1)
+NEXT
+PRINT N; Z
+MEMORY

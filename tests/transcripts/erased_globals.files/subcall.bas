@@ -1,0 +1,14 @@
+X = 5
+S X, F(0)
+MEMORY
+SUB S(P, Q)
+  T = T + P
+  MEMORY
+  T = T + P
+  MEMORY
+  PRINT T; P
+END SUB
+FUNCTION F(A)
+  ERASE X
+  F = 2
+END FUNCTION

@@ -1,0 +1,11 @@
+FUNCTION H(D)
+  IF D = 1 THEN ERASE Z ELSE H = H(D - 1)
+  Z = 5
+  H = H + Z
+END FUNCTION
+FOR I = 1 TO 600
+  Z = 1
+  N = N + H(3)
+NEXT
+PRINT N; Z
+MEMORY
