@@ -12,7 +12,6 @@
 #include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "memory/memory.h"
-#include "vars/vars.h"
 
 namespace {
 
@@ -50,9 +49,6 @@ void run_then_statement(uint8_t* text) {
         signal_error("Invalid inside THEN ... ELSE");
     run_one_statement(text);
     release_temp();
-    // Variables an ERASE unlinked inside a FUNCTION body wait for the end of
-    // the outermost statement, which comes to them only with temp_in_use set.
-    if (erased_variables_waiting) temp_in_use = true;
 }
 
 void run_then_part(Span then_part) {
