@@ -776,7 +776,7 @@ class Generator:
             inner.counters.append(c)
             if self.gosubs and s.routine is None:
                 self.emit(ind + 1, "GOSUB %s" % self.pick(self.gosubs))
-            self.emit(ind + 1, "IF %s > 1 THEN %s = %s + 0.5" % (c, c, c) if self.chance(0.3) else self.simple(inner))
+            self.emit(ind + 1, "IF %s > 1 THEN A%% = A%% + %s" % (c, c) if self.chance(0.3) else self.simple(inner))
             self.block(inner, ind + 1, depth - 1, 1)
             self.loop_end(ind, c)
 
@@ -791,7 +791,7 @@ class Generator:
         for _ in range(self.r.randint(1, 3)):
             f = self.pick(fs)
             if f == "Rk%":
-                arg = self.pick(["A%", "B%", "%s" % c, "A% + 1", self.element("%", s) or "B%"])
+                arg = self.pick(["A%", "B%", "(%s)" % c, "A% + 1", self.element("%", s) or "B%"])  # never the counter itself
                 self.emit(ind + 1, "PRINT Rk%%(%s Mod 3, %s); %s; A%%" % (c, arg, arg))
             elif f == "Tf%":
                 self.emit(ind + 1, "PRINT ZT; Tf%%(%s) + ZT; ZT * 2" % c)
