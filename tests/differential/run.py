@@ -13,7 +13,9 @@ time limit.  Standard output (without the banner's first line, which names
 the version) and the exit status must match byte for byte.  Every difference
 is written to DIR (default ./differences): the program, and what each binary
 printed; a difference that does not repeat when both are run again is kept
-apart (a build whose output depends on where its memory was placed).  For example, against the build of an earlier commit:
+apart (a build whose output depends on where its memory was placed), and so
+is one only in MEMORY's variable count and heap use with the new build's lower
+(see fewer_waiting).  For example, against the build of an earlier commit:
 
     git worktree add --detach /tmp/old COMMIT && cmake -S /tmp/old -B /tmp/old/build \\
         -DCMAKE_BUILD_TYPE=Release && cmake --build /tmp/old/build -j8 --target zorvan
@@ -83,7 +85,36 @@ def compare(job, old, new):
         varies = " and ".join(tag for tag, runs, first in (("old", olds, a), ("new", news, b))
                               if any(x != first for x in runs))
         return name, "unrepeatable", (program, a, b, varies)
+    if fewer_waiting(a, b):
+        return name, "fewer waiting", (program, a, b, None)
     return name, "different", (program, a, b, None)
+
+
+def fewer_waiting(a, b):
+    """Whether the outputs differ only in MEMORY's variable count and heap use,
+    the new build's never above the old's.  The session-start build lets
+    variables ERASEd inside a FUNCTION body wait past the end of the statement
+    around the call whenever a THEN part or a call's binding released the
+    temporary blocks in between, until some later statement held one; the
+    later builds give them back when that statement ends.  A count the new
+    build has above the old one is still a difference."""
+    if a[1] != b[1]:
+        return False
+    old_lines, new_lines = a[0].split(b"\n"), b[0].split(b"\n")
+    if len(old_lines) != len(new_lines):
+        return False
+    for x, y in zip(old_lines, new_lines):
+        if x == y:
+            continue
+        kind = b"Variables:" if b"Variables:" in x else b"General RAM:" if b"General RAM:" in x else None
+        if kind is None or kind not in y:
+            return False
+        # "Variables: 1K ( 3%) used 30K free (15 variables)", "General RAM: 1K ( 0%) used 511K free"
+        nx, ny = re.findall(rb"\d+", x), re.findall(rb"\d+", y)
+        used = -1 if kind == b"Variables:" else 0
+        if len(nx) != len(ny) or int(ny[used]) > int(nx[used]):
+            return False
+    return True
 
 
 def twin(program):
@@ -147,16 +178,16 @@ def main():
                     help="run two generated programs in turn in one typed session per seed")
     args = ap.parse_args()
     old, new = os.path.abspath(args.old), os.path.abspath(args.new)
-    counts = {"same": 0, "different": 0, "unrepeatable": 0, "timeout": 0}
+    counts = {"same": 0, "different": 0, "unrepeatable": 0, "timeout": 0, "fewer waiting": 0}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for name, verdict, detail in pool.map(lambda j: compare(j, old, new), jobs_of(args)):
             counts[verdict] += 1
             if verdict in ("same", "timeout"):
                 continue
-            print(verdict.upper() + ":", name, "(varies from run to run: %s)" % detail[3] if detail[3] else "", flush=True)
+            print(verdict.upper().replace(" ", "-") + ":", name, "(varies from run to run: %s)" % detail[3] if detail[3] else "", flush=True)
             os.makedirs(args.keep, exist_ok=True)
             stem = os.path.join(args.keep, os.path.basename(name).replace(".", "_"))
-            stem += "_unrepeatable" if verdict == "unrepeatable" else ""
+            stem += {"unrepeatable": "_unrepeatable", "fewer waiting": "_fewer_waiting"}.get(verdict, "")
             program, a, b, _ = detail
             for suffix, text in (program.items() if isinstance(program, dict) else [(".bas", program)]):
                 if text is not None:
@@ -166,7 +197,8 @@ def main():
                 with open("%s.%s" % (stem, tag), "wb") as f:
                     f.write(b"timeout\n" if result is None else result[0] + b"\nexit %d\n" % result[1])
     print("compared: %(same)d same, %(different)d different, %(unrepeatable)d differing from run to run,"
-          " %(timeout)d timed out in the old build" % counts)
+          " %(timeout)d timed out in the old build, %(fewer waiting)d with fewer erased variables waiting"
+          % counts)
     return 1 if counts["different"] else 0
 
 
