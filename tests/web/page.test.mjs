@@ -264,6 +264,22 @@ test('a FUNCTION that calls itself without end reports Not enough memory, and th
   assert.deepEqual(await h.run(page, 'PRINT D(7)'), [' 7']);
 });
 
+// In the browser the statement loop is left and entered again every few
+// thousand statements: across those seams no statement may be lost or run
+// twice, in the main loop, inside a FUNCTION's long loop, or next to an
+// error the program ignores.
+test('a long program runs every statement once, with errors ignored and a FUNCTION looping long', async (t) => {
+  const page = await session(t);
+  const text = [
+    'FUNCTION Inner(K)', '  T = 0', '  FOR J = 1 TO K: T = T + 1: NEXT J', '  Inner = T', 'END FUNCTION',
+    'ON ERROR IGNORE', 'FOR I = 1 TO 20000', '  N = N + 1', '  IF I MOD 997 = 0 THEN X = 1 / 0: E = E + 1',
+    '  GOSUB Add', 'NEXT I', 'PRINT N; E; G; Inner(9000)', 'END', 'Add:', '  G = G + 1', 'RETURN', '',
+  ].join('\r\n');
+  await page.setInputFiles('#open', { name: 'spells.bas', mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('spells.bas'));
+  assert.deepEqual(await h.run(page, 'RUN "spells"'), [' 20000  20  20000  9000']);
+});
+
 test('a second page of the site waits until the first is closed, so neither undoes the other\'s files', async (t) => {
   const first = await session(t);
   const { page: second, errors } = await h.openSite(browser.context, url);
