@@ -277,7 +277,7 @@ test('a long program runs every statement once, with errors ignored and a FUNCTI
   ].join('\r\n');
   await page.setInputFiles('#open', { name: 'spells.bas', mimeType: 'text/plain', buffer: Buffer.from(text) });
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('spells.bas'));
-  assert.deepEqual(await h.run(page, 'RUN "spells"'), [' 20000  20  20000  9000']);
+  assert.deepEqual(await h.run(page, 'RUN "spells"'), [' 20000 20 20000 9000']);
 });
 
 test('a second page of the site waits until the first is closed, so neither undoes the other\'s files', async (t) => {
