@@ -596,8 +596,14 @@ class Generator:
                 sel = self.call("%", s, 1) or c
         if self.chance(0.1):
             string = not string         # items of the other kind: an error at every match test
-        self.emit(ind, "SELECT CASE %s" % sel)
         items = self.case_items(string)
+        if not nested and self.chance(0.3):
+            # A CASE value whose type changes between the runs of the SELECT.
+            z = self.fresh()
+            self.emit(ind, "ERASE %s" % z)
+            self.emit(ind, "IF %s Mod 2 THEN %s%% = %s ELSE %s! = %s / 2" % (c, z, c, z, c))
+            items = items + [z, "%s TO %s + 1" % (z, z), "IS < %s" % z, "P, %s" % z]
+        self.emit(ind, "SELECT CASE %s" % sel)
         n = self.r.randint(1, 10)
         for _ in range(n):
             item = self.pick(items)
