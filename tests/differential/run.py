@@ -79,7 +79,7 @@ def compare(job, old, new):
         return name, "same", None
     # A build whose output depends on where the system placed its memory
     # gives a difference that is not about the change; run both again.
-    olds = [run(old, program, stdin, files) for _ in range(5)]
+    olds = [run(old, program, stdin, files) for _ in range(10)]  # the session-start build varies now and then
     news = [run(new, program, stdin, files) for _ in range(5)]
     if any(x != a for x in olds) or any(x != b for x in news):
         varies = " and ".join(tag for tag, runs, first in (("old", olds, a), ("new", news, b))
