@@ -12,6 +12,7 @@
 #include "expr/expression_cache.h"
 #include "flow/flow.h"
 #include "memory/memory.h"
+#include "vars/vars.h"
 
 namespace {
 
@@ -47,8 +48,14 @@ void run_then_statement(uint8_t* text) {
     const uint8_t code = *text;
     if (code == codes.cmd_while || code == codes.cmd_do || code == codes.cmd_for)
         signal_error("Invalid inside THEN ... ELSE");
+    const int depth = calls.depth;
     run_one_statement(text);
     release_temp();
+    // Variables an ERASE unlinked inside a FUNCTION the statement called wait
+    // for the end of the outermost statement, which comes to them only with
+    // temp_in_use set.  A SUB the statement called has not run its body yet
+    // (its level is still open), and what it was bound to must wait for it.
+    if (erased_variables_waiting && calls.depth == depth) temp_in_use = true;
 }
 
 void run_then_part(Span then_part) {

@@ -1,0 +1,15 @@
+FUNCTION F(D)
+  ERASE Z: Z = D: F = 1
+END FUNCTION
+FOR I = 1 TO 600
+  Z = 1
+  IF I > 0 THEN N = N + F(I) ELSE N = 0
+NEXT
+PRINT N; Z
+MEMORY
+FOR I = 1 TO 600
+  Z = 1
+  N = N + F(I)
+NEXT
+PRINT N; Z
+MEMORY
