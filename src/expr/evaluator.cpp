@@ -972,29 +972,33 @@ uint8_t* apply_operators_unrecorded(uint8_t* text, double* f, int64_t* i, Counte
 
 // An evaluation starts with no recording under way.  One that starts inside
 // a recording (a FUNCTION's statements, a subscript) sets it aside for its
-// time; the usual one has nothing to set aside, and so no object whose
-// destructor must run when an error unwinds, and so no cleanup code on the
-// usual path.
+// time, out of line; the usual one has nothing to set aside, and so no object
+// whose destructor must run when an error unwinds, and so no cleanup code on
+// the usual path.
+namespace {
+[[gnu::noinline]] uint8_t* evaluate_set_aside(uint8_t* text, const uint8_t* end, Value& v, bool stop_early) {
+    RecorderAside aside;
+    return evaluate_unrecorded(text, end, v, stop_early);
+}
+
+// The usual case first: straight to the steps.  Only stored text is
+// remembered, so finding the text says it is stored.  Always inlined, so that
+// get_float (conditions and loop tests) has it in place too.
+[[gnu::always_inline]] inline uint8_t* evaluate_to_end(uint8_t* text, const uint8_t* end, Value& v,
+                                                       bool stop_early) {
+    if (recorder) return evaluate_set_aside(text, end, v, stop_early);
+    if (const CompiledExpression* program = find_compiled_expression(text, end)) [[likely]]
+        return run_remembered(*program, end, v, stop_early);
+    return evaluate_unrecorded(text, end, v, stop_early);
+}
+}  // namespace
+
 uint8_t* evaluate_expression(uint8_t* text, Value& v, bool stop_early) {
-    if (recorder) {
-        RecorderAside aside;
-        return evaluate_unrecorded(text, nullptr, v, stop_early);
-    }
-    // The usual case first: straight to the steps.  Only stored text is
-    // remembered, so finding the text says it is stored.
-    if (const CompiledExpression* program = find_compiled_expression(text)) [[likely]]
-        return run_remembered(*program, nullptr, v, stop_early);
-    return evaluate_unrecorded(text, nullptr, v, stop_early);
+    return evaluate_to_end(text, nullptr, v, stop_early);
 }
 
 uint8_t* evaluate_span(Span span, Value& v, bool stop_early) {
-    if (recorder) {
-        RecorderAside aside;
-        return evaluate_unrecorded(span.start, span.end, v, stop_early);
-    }
-    if (const CompiledExpression* program = find_compiled_expression(span.start, span.end)) [[likely]]
-        return run_remembered(*program, span.end, v, stop_early);
-    return evaluate_unrecorded(span.start, span.end, v, stop_early);
+    return evaluate_to_end(span.start, span.end, v, stop_early);
 }
 
 uint8_t* apply_operators_to(uint8_t* text, Value& v) {
@@ -1055,20 +1059,12 @@ char* zstring_of(CountedString* s) {
 }
 }  // namespace
 
-// Conditions and loop tests come this way: evaluate_expression's usual
-// case, inlined.
+// Conditions and loop tests come this way, with evaluate_expression's body
+// in place.
 double get_float(uint8_t* text) {
     Value v;
     v.type = TYPE_FLOAT;
-    if (recorder) {
-        evaluate_expression(text, v, false);
-        return v.f;
-    }
-    if (const CompiledExpression* program = find_compiled_expression(text)) [[likely]] {
-        run_remembered(*program, nullptr, v, false);
-        return v.f;
-    }
-    evaluate_unrecorded(text, nullptr, v, false);
+    evaluate_to_end(text, nullptr, v, false);
     return v.f;
 }
 
